@@ -1,0 +1,56 @@
+#include "KeyChord.h"
+
+#include "Json.h"
+
+namespace corvelle {
+
+bool KeyChord::isValid() const {
+    if (modifiers.rawValue < 1 || modifiers.rawValue > 15) {
+        return false;
+    }
+    if (!key) {
+        return true;
+    }
+    constexpr std::uint16_t escape = 53;
+    return key->isValid() && !key->isArrow() && key->code != escape;
+}
+
+QString KeyChord::symbols() const {
+    if (!key) {
+        return modifiers.symbols();
+    }
+    return modifiers.symbols() + QLatin1Char(' ') + key->label;
+}
+
+bool KeyChord::isPressed(ShortcutModifiers held, bool keyIsDown) const {
+    return held == modifiers && (!key || keyIsDown);
+}
+
+bool KeyChord::isFullyReleased(ShortcutModifiers held, bool keyIsDown) const {
+    return !held.intersects(modifiers) && (!key || !keyIsDown);
+}
+
+bool KeyChord::hasSameKeys(const KeyChord& other) const {
+    if (modifiers != other.modifiers || key.has_value() != other.key.has_value()) {
+        return false;
+    }
+    return !key || key->code == other.key->code;
+}
+
+QJsonObject KeyChord::toJson() const {
+    QJsonObject object{{QStringLiteral("modifiers"), modifiers.toJson()}};
+    if (key) {
+        object.insert(QStringLiteral("key"), key->toJson());
+    }
+    return object;
+}
+
+KeyChord KeyChord::fromJson(const QJsonValue& value) {
+    const QJsonObject object = Json::toObject(value, u"chord");
+    return {Json::required(object, u"modifiers",
+                           [](const QJsonValue& v, QStringView) { return ShortcutModifiers::fromJson(v); }),
+            Json::optional(object, u"key",
+                           [](const QJsonValue& v, QStringView) { return KeyInput::fromJson(v); })};
+}
+
+} // namespace corvelle

@@ -1,0 +1,24 @@
+#include "KeyInput.h"
+
+#include "Graphemes.h"
+#include "Json.h"
+
+namespace corvelle {
+
+bool KeyInput::isValid() const {
+    // 54..63 are the modifier keys, Caps Lock and Function, which cannot be the key of a chord.
+    const bool modifierKey = code >= 54 && code <= 63;
+    return code < 128 && !modifierKey && !label.isEmpty() && Graphemes::count(label) <= 24;
+}
+
+QJsonObject KeyInput::toJson() const {
+    return {{QStringLiteral("code"), code}, {QStringLiteral("label"), label}};
+}
+
+KeyInput KeyInput::fromJson(const QJsonValue& value) {
+    const QJsonObject object = Json::toObject(value, u"key");
+    return {Json::required(object, u"code", Json::toInteger<std::uint16_t>),
+            Json::required(object, u"label", Json::toString)};
+}
+
+} // namespace corvelle

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <cstdint>
+
+namespace corvelle {
+
+// One key: a layout-independent virtual key code and the label recorded with it.
+struct KeyInput {
+    std::uint16_t code = 0;
+    QString label;
+
+    static KeyInput period() { return {47, QStringLiteral(".")}; }
+
+    bool isValid() const;
+    bool isArrow() const { return code >= 123 && code <= 126; }
+
+    bool operator==(const KeyInput&) const = default;
+
+    QJsonObject toJson() const;
+    static KeyInput fromJson(const QJsonValue& value);
+};
+
+} // namespace corvelle

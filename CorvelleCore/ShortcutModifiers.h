@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+
+#include <cstdint>
+
+namespace corvelle {
+
+// A bit set of the four modifiers; the four higher bits name nothing and make a chord invalid.
+struct ShortcutModifiers {
+    std::uint8_t rawValue = 0;
+
+    static constexpr std::uint8_t controlBit = 1;
+    static constexpr std::uint8_t optionBit = 2;
+    static constexpr std::uint8_t shiftBit = 4;
+    static constexpr std::uint8_t commandBit = 8;
+
+    static constexpr ShortcutModifiers none() { return {0}; }
+    static constexpr ShortcutModifiers control() { return {controlBit}; }
+    static constexpr ShortcutModifiers option() { return {optionBit}; }
+    static constexpr ShortcutModifiers shift() { return {shiftBit}; }
+    static constexpr ShortcutModifiers command() { return {commandBit}; }
+    static constexpr ShortcutModifiers all() { return {15}; }
+
+    constexpr bool contains(ShortcutModifiers other) const {
+        return (rawValue & other.rawValue) == other.rawValue;
+    }
+    constexpr bool isEmpty() const { return rawValue == 0; }
+    constexpr bool intersects(ShortcutModifiers other) const { return (rawValue & other.rawValue) != 0; }
+    constexpr ShortcutModifiers operator|(ShortcutModifiers other) const {
+        return {static_cast<std::uint8_t>(rawValue | other.rawValue)};
+    }
+    constexpr ShortcutModifiers operator&(ShortcutModifiers other) const {
+        return {static_cast<std::uint8_t>(rawValue & other.rawValue)};
+    }
+    constexpr bool operator==(const ShortcutModifiers&) const = default;
+
+    // "⌃ ⌥ ⇧ ⌘" order, single spaces; empty for the empty set.
+    QString symbols() const;
+
+    QJsonValue toJson() const { return rawValue; }
+    static ShortcutModifiers fromJson(const QJsonValue& value);
+};
+
+} // namespace corvelle

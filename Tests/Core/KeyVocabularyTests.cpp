@@ -1,0 +1,153 @@
+#include "CancellationMode.h"
+#include "Json.h"
+#include "KeyChord.h"
+#include "QtPrinters.h"
+#include "Shortcut.h"
+
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+using namespace corvelle;
+
+namespace {
+KeyChord chord(std::uint8_t modifiers, std::optional<KeyInput> key = std::nullopt) {
+    return {ShortcutModifiers{modifiers}, std::move(key)};
+}
+} // namespace
+
+TEST(KeyInput, ValidityAtItsEdges) {
+    struct Case {
+        std::uint16_t code;
+        QString label;
+        bool valid;
+    };
+    const Case cases[] = {
+        {0, QStringLiteral("A"), true},
+        {53, QStringLiteral("Esc"), true},
+        {123, QStringLiteral("←"), true},
+        {49, QStringLiteral("Space"), true},
+        {127, QStringLiteral("x"), true},
+        {128, QStringLiteral("x"), false},
+        {53 + 1, QStringLiteral("x"), false},
+        {57, QStringLiteral("Caps Lock"), false},
+        {63, QStringLiteral("fn"), false},
+        {64, QStringLiteral("F17"), true},
+        {12, QString(), false},
+        {12, QString(24, u'Q'), true},
+        {12, QString(25, u'Q'), false},
+        {12, QString(24, u'⌫'), true},
+        {12, QStringLiteral("🇨🇳").repeated(24), true},
+        {12, QStringLiteral("🇨🇳").repeated(25), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ((KeyInput{c.code, c.label}.isValid()), c.valid) << c.code << " " << c.label.toStdString();
+    }
+    EXPECT_TRUE((KeyInput{126, QStringLiteral("↑")}.isArrow()));
+    EXPECT_FALSE((KeyInput{127, QStringLiteral("x")}.isArrow()));
+}
+
+TEST(KeyChord, ValidityAtItsEdges) {
+    struct Case {
+        KeyChord chord;
+        bool valid;
+    };
+    const Case cases[] = {
+        {chord(0), false},
+        {chord(1), true},
+        {chord(15), true},
+        {chord(16), false},
+        {chord(17, KeyInput{12, QStringLiteral("Q")}), false},
+        {chord(8, KeyInput{12, QStringLiteral("Q")}), true},
+        {chord(0, KeyInput{12, QStringLiteral("Q")}), false},
+        {chord(1, KeyInput{53, QStringLiteral("Esc")}), false},
+        {chord(1, KeyInput{123, QStringLiteral("←")}), false},
+        {chord(1, KeyInput{126, QStringLiteral("↑")}), false},
+        {chord(1, KeyInput{122, QStringLiteral("F1")}), true},
+        {chord(1, KeyInput{57, QStringLiteral("Caps Lock")}), false},
+        {chord(1, KeyInput{12, QString()}), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.chord.isValid(), c.valid) << c.chord.symbols().toStdString();
+    }
+}
+
+TEST(KeyChord, EqualityUsesLabelsWhileSameKeysIgnoresThem) {
+    const KeyChord space = chord(1, KeyInput{49, QStringLiteral("Space")});
+    const KeyChord spaceChinese = chord(1, KeyInput{49, QStringLiteral("空格")});
+    EXPECT_NE(space, spaceChinese);
+    EXPECT_TRUE(space.hasSameKeys(spaceChinese));
+    EXPECT_FALSE(space.hasSameKeys(chord(3, KeyInput{49, QStringLiteral("Space")})));
+    EXPECT_FALSE(space.hasSameKeys(chord(1, KeyInput{50, QStringLiteral("Space")})));
+    EXPECT_FALSE(space.hasSameKeys(chord(1)));
+    EXPECT_TRUE(chord(3).hasSameKeys(chord(3)));
+    EXPECT_EQ(chord(3), chord(3));
+}
+
+TEST(KeyChord, DisplayTexts) {
+    EXPECT_EQ(ShortcutModifiers{6}.symbols(), QStringLiteral("⌥ ⇧"));
+    EXPECT_EQ(ShortcutModifiers{15}.symbols(), QStringLiteral("⌃ ⌥ ⇧ ⌘"));
+    EXPECT_EQ(ShortcutModifiers{0}.symbols(), QString());
+    EXPECT_EQ(ShortcutModifiers{0x1F}.symbols(), QStringLiteral("⌃ ⌥ ⇧ ⌘"));
+    EXPECT_EQ(chord(8, KeyInput{12, QStringLiteral("Q")}).symbols(), QStringLiteral("⌘ Q"));
+    EXPECT_EQ(chord(0, KeyInput{12, QStringLiteral("Q")}).symbols(), QStringLiteral(" Q"));
+    EXPECT_EQ(chord(9).symbols(), QStringLiteral("⌃ ⌘"));
+}
+
+TEST(KeyChord, PressAndReleaseState) {
+    const KeyChord control = chord(1);
+    EXPECT_TRUE(control.isPressed(ShortcutModifiers{1}, false));
+    EXPECT_FALSE(control.isPressed(ShortcutModifiers{3}, false));
+    EXPECT_FALSE(control.isFullyReleased(ShortcutModifiers{3}, false));
+    EXPECT_TRUE(control.isFullyReleased(ShortcutModifiers{2}, false));
+    EXPECT_TRUE(control.isFullyReleased(ShortcutModifiers{0}, true)) << "a keyless chord ignores keys";
+
+    const KeyChord withKey = chord(9, KeyInput{12, QStringLiteral("Q")});
+    EXPECT_FALSE(withKey.isPressed(ShortcutModifiers{9}, false));
+    EXPECT_TRUE(withKey.isPressed(ShortcutModifiers{9}, true));
+    EXPECT_FALSE(withKey.isFullyReleased(ShortcutModifiers{0}, true));
+    EXPECT_FALSE(withKey.isFullyReleased(ShortcutModifiers{1}, false));
+    EXPECT_TRUE(withKey.isFullyReleased(ShortcutModifiers{4}, false));
+}
+
+TEST(Shortcut, PresetsAndRawValues) {
+    EXPECT_EQ(Shortcut::fromRawValue(u"controlShift"), Shortcut(Shortcut::controlShift));
+    EXPECT_EQ(Shortcut::fromRawValue(u"ControlShift"), std::nullopt);
+    for (const Shortcut preset : Shortcut::allCases()) {
+        EXPECT_EQ(Shortcut::fromRawValue(preset.rawValue()), preset);
+        EXPECT_TRUE(preset.chord().isValid()) << preset.rawValue().toStdString();
+        EXPECT_EQ(preset.chord().symbols(), preset.symbols()) << preset.rawValue().toStdString();
+    }
+    EXPECT_EQ(CancellationMode::fromRawValue(u"oppositeDirection"),
+              CancellationMode(CancellationMode::oppositeDirection));
+    EXPECT_EQ(CancellationMode::fromRawValue(u"Key"), std::nullopt);
+}
+
+TEST(KeyChord, JsonForms) {
+    auto parse = [](const char* text) { return KeyChord::fromJson(Json::parseObject(text)); };
+    const KeyChord withNull = parse(R"({"modifiers": 3, "key": null})");
+    EXPECT_EQ(withNull, parse(R"({"modifiers": 3})"));
+    EXPECT_FALSE(withNull.toJson().contains(QStringLiteral("key")));
+
+    const KeyChord full = parse(R"({"modifiers": 9, "key": {"code": 12, "label": "Q"}})");
+    EXPECT_EQ(full, chord(9, KeyInput{12, QStringLiteral("Q")}));
+    EXPECT_EQ(KeyChord::fromJson(full.toJson()), full);
+    EXPECT_EQ(parse(R"({"modifiers": 200})").modifiers.rawValue, 200) << "reading does not validate";
+
+    const char* refused[] = {
+        R"({"modifiers": 256})",
+        R"({"modifiers": -1})",
+        R"({"modifiers": 1.5})",
+        R"({"key": {"code": 12, "label": "Q"}})",
+        R"({"modifiers": 1, "key": {"code": 65536, "label": "Q"}})",
+        R"({"modifiers": 1, "key": {"code": 12}})",
+        R"({"modifiers": 1, "key": {"label": "Q"}})",
+        R"({"modifiers": 1, "key": {"code": "12", "label": "Q"}})",
+        R"({"modifiers": 1, "key": {"code": 12, "label": 5}})",
+        R"({"modifiers": "1"})",
+    };
+    for (const char* text : refused) {
+        EXPECT_THROW(parse(text), DecodingError) << text;
+    }
+    EXPECT_EQ(parse(R"({"modifiers": 1, "key": {"code": 65535, "label": "Q"}})").key->code, 65535);
+}
