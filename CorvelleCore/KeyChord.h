@@ -1,9 +1,11 @@
 #pragma once
 
 #include "KeyInput.h"
+#include "KeyLabels.h"
 #include "ShortcutModifiers.h"
 
 #include <QJsonObject>
+#include <QStringList>
 
 #include <optional>
 
@@ -21,6 +23,11 @@ struct KeyChord {
     // Same modifiers and same key code; labels are ignored, so another layout's recording counts as the same
     // keys.
     bool hasSameKeys(const KeyChord& other) const;
+
+    // One keycap per modifier symbol, then the key's label.
+    QStringList displayKeycaps(const KeyLabeler& labeler = KeyLabels::currentLayoutLabel) const;
+    // The modifier words joined by " + ", then the key's label, with Space in words.
+    QString displayKeyNames(const KeyLabeler& labeler = KeyLabels::currentLayoutLabel) const;
 
     bool operator==(const KeyChord&) const = default;
 
