@@ -17,6 +17,11 @@ struct KeyChord {
     std::optional<KeyInput> key;
 
     bool isValid() const;
+    // Usable as an application's global hot key: a valid chord that has a key.
+    bool isApplicationShortcut() const;
+    // Usable as a companion of the hyper key: only the four modifier bits, none at all allowed, and a usable
+    // key.
+    bool isHyperApplicationShortcut() const;
     QString symbols() const;
     bool isPressed(ShortcutModifiers held, bool keyIsDown) const;
     bool isFullyReleased(ShortcutModifiers held, bool keyIsDown) const;
