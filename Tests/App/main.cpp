@@ -14,6 +14,9 @@ int main(int argc, char** argv) {
         return *status;
     }
     // Widgets, timers and queued calls need an application object; the watchdog above never gets one.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
