@@ -15,6 +15,16 @@ bool KeyChord::isValid() const {
     return key->isValid() && !key->isArrow() && key->code != escape;
 }
 
+bool KeyChord::isApplicationShortcut() const {
+    return isValid() && key;
+}
+
+bool KeyChord::isHyperApplicationShortcut() const {
+    constexpr std::uint16_t escape = 53;
+    return modifiers.rawValue <= ShortcutModifiers::all().rawValue && key && key->isValid() &&
+           !key->isArrow() && key->code != escape;
+}
+
 QString KeyChord::symbols() const {
     if (!key) {
         return modifiers.symbols();

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "KeyInput.h"
+#include "KeyLabels.h"
 #include "ShortcutModifiers.h"
 
 #include <QJsonObject>
+#include <QStringList>
 
 #include <optional>
 
@@ -15,12 +17,22 @@ struct KeyChord {
     std::optional<KeyInput> key;
 
     bool isValid() const;
+    // Usable as an application's global hot key: a valid chord that has a key.
+    bool isApplicationShortcut() const;
+    // Usable as a companion of the hyper key: only the four modifier bits, none at all allowed, and a usable
+    // key.
+    bool isHyperApplicationShortcut() const;
     QString symbols() const;
     bool isPressed(ShortcutModifiers held, bool keyIsDown) const;
     bool isFullyReleased(ShortcutModifiers held, bool keyIsDown) const;
     // Same modifiers and same key code; labels are ignored, so another layout's recording counts as the same
     // keys.
     bool hasSameKeys(const KeyChord& other) const;
+
+    // One keycap per modifier symbol, then the key's label.
+    QStringList displayKeycaps(const KeyLabeler& labeler = KeyLabels::currentLayoutLabel) const;
+    // The modifier words joined by " + ", then the key's label, with Space in words.
+    QString displayKeyNames(const KeyLabeler& labeler = KeyLabels::currentLayoutLabel) const;
 
     bool operator==(const KeyChord&) const = default;
 

@@ -39,6 +39,25 @@ struct ShortcutModifiers {
     // "⌃ ⌥ ⇧ ⌘" order, single spaces; empty for the empty set.
     QString symbols() const;
 
+    // The hot-key modifier mask the platform's hot-key centre takes: command 256, shift 512, option 2048,
+    // control 4096.
+    constexpr std::uint32_t carbonFlags() const {
+        std::uint32_t flags = 0;
+        if (contains(command())) {
+            flags |= 256;
+        }
+        if (contains(shift())) {
+            flags |= 512;
+        }
+        if (contains(option())) {
+            flags |= 2048;
+        }
+        if (contains(control())) {
+            flags |= 4096;
+        }
+        return flags;
+    }
+
     QJsonValue toJson() const { return rawValue; }
     static ShortcutModifiers fromJson(const QJsonValue& value);
 };

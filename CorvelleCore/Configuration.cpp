@@ -1,0 +1,301 @@
+#include "Configuration.h"
+
+#include "Json.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace corvelle {
+
+namespace {
+
+constexpr std::uint16_t spaceCode = 49;
+constexpr std::uint16_t f18Code = 79;
+
+double bounded(double value, double lowest, double highest, double fallback) {
+    if (!std::isfinite(value)) {
+        return fallback;
+    }
+    return std::clamp(value, lowest, highest);
+}
+
+template <class Enum> Enum requiredCase(const QJsonValue& value, QStringView key) {
+    const std::optional<Enum> parsed = Enum::fromRawValue(Json::toString(value, key));
+    if (!parsed) {
+        Json::fail(key, u"unknown value");
+    }
+    return *parsed;
+}
+
+QString assignedMessage(QStringView prefix, const QString& name, QStringView suffix) {
+    return prefix.toString() + name + suffix.toString();
+}
+
+} // namespace
+
+Configuration Configuration::validated() const {
+    Configuration result = *this;
+
+    if (result.schemaVersion < 2) {
+        result.hideFrontmost = true;
+    }
+    result.schemaVersion = currentSchemaVersion;
+
+    if (result.customShortcut && !result.customShortcut->isValid()) {
+        result.customShortcut.reset();
+    }
+
+    result.hyperKey = result.hyperKey.validated();
+
+    std::array<std::uint16_t, 3> reserved{};
+    std::size_t reservedCount = 0;
+    if (result.activationShortcutEnabled) {
+        if (const KeyChord selected = result.selectedActivationShortcut(); selected.key) {
+            reserved[reservedCount++] = selected.key->code;
+        }
+    }
+    if (result.hyperKey.enabled) {
+        reserved[reservedCount++] = result.hyperKey.source.code;
+        if (result.hyperKey.wheelTrigger == HyperWheelTrigger::keyAndSpace) {
+            reserved[reservedCount++] = spaceCode;
+        }
+    }
+    auto isReserved = [&](std::uint16_t code) {
+        return std::find(reserved.begin(), reserved.begin() + reservedCount, code) !=
+               reserved.begin() + reservedCount;
+    };
+    if (!result.cancelKey.isValid() || result.cancelKey.isArrow() || isReserved(result.cancelKey.code)) {
+        // The hyper key can never be Delete or Tab, so at least one of these is always free.
+        const std::array<KeyInput, 3> replacements{KeyInput::period(), KeyInput{51, QStringLiteral("⌫")},
+                                                   KeyInput{48, QStringLiteral("⇥")}};
+        for (const KeyInput& replacement : replacements) {
+            if (!isReserved(replacement.code)) {
+                result.cancelKey = replacement;
+                break;
+            }
+        }
+    }
+
+    result.slots.resize(slotCount);
+
+    std::vector<ApplicationShortcut> kept;
+    kept.reserve(result.applicationShortcuts.size());
+    for (ApplicationShortcut entry : result.applicationShortcuts) {
+        if (entry.application.kind != LaunchItem::Kind::application || entry.application.target.isEmpty()) {
+            continue;
+        }
+        const bool duplicate = std::any_of(
+            kept.begin(), kept.end(), [&](const ApplicationShortcut& other) { return other.id == entry.id; });
+        if (duplicate) {
+            entry.id = QUuid::createUuid();
+        }
+        if (entry.shortcut && !entry.shortcut->isApplicationShortcut()) {
+            entry.shortcut.reset();
+        }
+        if (entry.hyperShortcut && !entry.hyperShortcut->isHyperApplicationShortcut()) {
+            entry.hyperShortcut.reset();
+        }
+        kept.push_back(std::move(entry));
+    }
+    result.applicationShortcuts = std::move(kept);
+
+    result.activationDelay = bounded(result.activationDelay, 0.08, 0.6, defaultActivationDelay);
+    result.deadZone = bounded(result.deadZone, 20, 80, defaultDeadZone);
+    result.glassOpacity = bounded(result.glassOpacity, 0.2, 1, defaultGlassOpacity);
+    return result;
+}
+
+std::optional<KeyChord> Configuration::activationShortcut() const {
+    if (!activationShortcutEnabled) {
+        return std::nullopt;
+    }
+    return selectedActivationShortcut();
+}
+
+KeyChord Configuration::selectedActivationShortcut() const {
+    return customShortcut ? *customShortcut : shortcut.chord();
+}
+
+QString Configuration::activationLabel() const {
+    if (hyperKey.enabled) {
+        return hyperKey.triggerLabel();
+    }
+    if (!activationShortcutEnabled) {
+        return QStringLiteral("未设置呼出快捷键");
+    }
+    return selectedActivationShortcut().symbols();
+}
+
+std::optional<QString> Configuration::applicationShortcutIssue(const KeyChord& chord, const QUuid& excluding,
+                                                               const ApplicationName& applicationName) const {
+    if (!chord.isValid() || !chord.key) {
+        return QStringLiteral("请使用修饰键加一个普通按键。");
+    }
+    if (const std::optional<KeyChord> activation = activationShortcut();
+        activation && activation->key && activation->modifiers == chord.modifiers &&
+        activation->key->code == chord.key->code) {
+        return QStringLiteral("这组按键已用于呼出轮盘，请换一组。");
+    }
+    for (const ApplicationShortcut& entry : applicationShortcuts) {
+        if (entry.id == excluding || !entry.shortcut || !entry.shortcut->key) {
+            continue;
+        }
+        if (entry.shortcut->modifiers == chord.modifiers && entry.shortcut->key->code == chord.key->code) {
+            return assignedMessage(u"这组按键已分配给“", applicationName(entry.application),
+                                   u"”，请换一组。");
+        }
+    }
+    if (hyperKey.enabled && chord.key->code == hyperKey.source.code) {
+        return QStringLiteral("这个按键已作为超级键使用，请换一个。");
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> Configuration::hyperApplicationShortcutReservedIssue(const KeyChord& chord) const {
+    if (!chord.isHyperApplicationShortcut()) {
+        return QStringLiteral("请录入要搭配超级键的普通按键，可额外按住修饰键。");
+    }
+    if (!hyperKey.source.isValid()) {
+        return QStringLiteral("请先选择有效的超级键。");
+    }
+    const std::uint16_t code = chord.key->code;
+    // Caps Lock reaches the event filter remapped to F18, so F18 cannot be a companion of it.
+    if (code == hyperKey.source.code || (hyperKey.source.isCapsLock() && code == f18Code)) {
+        return QStringLiteral("这个按键已作为超级键使用，请换一个。");
+    }
+    if ((code == spaceCode && hyperKey.wheelTrigger == HyperWheelTrigger::keyAndSpace) ||
+        (cancellationMode == CancellationMode::key && code == cancelKey.code)) {
+        return QStringLiteral("这个按键用于超级键轮盘的呼出或取消，请换一个。");
+    }
+    return std::nullopt;
+}
+
+std::optional<QString>
+Configuration::hyperApplicationShortcutIssue(const KeyChord& chord, const QUuid& excluding,
+                                             const ApplicationName& applicationName) const {
+    if (std::optional<QString> reserved = hyperApplicationShortcutReservedIssue(chord)) {
+        return reserved;
+    }
+    for (const ApplicationShortcut& entry : applicationShortcuts) {
+        if (entry.id != excluding && entry.hyperShortcut && entry.hyperShortcut->hasSameKeys(chord)) {
+            return assignedMessage(u"这组超级键已分配给“", applicationName(entry.application),
+                                   u"”，请换一组。");
+        }
+    }
+    return std::nullopt;
+}
+
+QJsonObject Configuration::toJson() const {
+    QJsonArray slotArray;
+    for (const std::optional<LaunchItem>& slot : slots) {
+        slotArray.append(slot ? QJsonValue(slot->toJson()) : QJsonValue());
+    }
+    QJsonArray shortcutArray;
+    for (const ApplicationShortcut& entry : applicationShortcuts) {
+        shortcutArray.append(entry.toJson());
+    }
+    QJsonObject object{
+        {QStringLiteral("schemaVersion"), schemaVersion},
+        {QStringLiteral("slots"), slotArray},
+        {QStringLiteral("applicationShortcuts"), shortcutArray},
+        {QStringLiteral("shortcut"), shortcut.rawValue()},
+        {QStringLiteral("activationShortcutEnabled"), activationShortcutEnabled},
+        {QStringLiteral("hyperKey"), hyperKey.toJson()},
+        {QStringLiteral("hasCompletedOnboarding"), hasCompletedOnboarding},
+        {QStringLiteral("cancellationMode"), cancellationMode.rawValue()},
+        {QStringLiteral("cancelKey"), cancelKey.toJson()},
+        {QStringLiteral("activationDelay"), activationDelay},
+        {QStringLiteral("deadZone"), deadZone},
+        {QStringLiteral("hideFrontmost"), hideFrontmost},
+        {QStringLiteral("appearance"), appearance.rawValue()},
+        {QStringLiteral("wheelStyle"), wheelStyle.rawValue()},
+        {QStringLiteral("liquidGlassEnabled"), liquidGlassEnabled},
+        {QStringLiteral("glassOpacity"), glassOpacity},
+        {QStringLiteral("enabled"), enabled},
+    };
+    if (customShortcut) {
+        object.insert(QStringLiteral("customShortcut"), customShortcut->toJson());
+    }
+    return object;
+}
+
+Configuration Configuration::fromJson(const QJsonValue& value) {
+    const QJsonObject object = Json::toObject(value, u"settings");
+    auto member = [&object](QStringView key, auto read) { return Json::optional(object, key, read); };
+    auto decoded = [](auto decode) {
+        return [decode](const QJsonValue& v, QStringView) { return decode(v); };
+    };
+
+    Configuration config;
+    // A document without a member was written before that setting existed, hence these reading defaults.
+    config.schemaVersion = member(u"schemaVersion", Json::toInteger<int>).value_or(1);
+    if (const std::optional<QJsonArray> slots = member(u"slots", Json::toArray)) {
+        config.slots.clear();
+        for (const QJsonValue& slot : *slots) {
+            config.slots.push_back(slot.isNull() ? std::nullopt : std::optional(LaunchItem::fromJson(slot)));
+        }
+    }
+    if (const std::optional<QJsonArray> entries = member(u"applicationShortcuts", Json::toArray)) {
+        for (const QJsonValue& entry : *entries) {
+            config.applicationShortcuts.push_back(ApplicationShortcut::fromJson(entry));
+        }
+    }
+    config.shortcut = member(u"shortcut", requiredCase<Shortcut>).value_or(Shortcut::optionCommand);
+    config.customShortcut = member(u"customShortcut", decoded(KeyChord::fromJson));
+    config.activationShortcutEnabled = member(u"activationShortcutEnabled", Json::toBool).value_or(true);
+    config.hyperKey = member(u"hyperKey", decoded(HyperKeyConfiguration::fromJson))
+                          .value_or(HyperKeyConfiguration::disabled());
+    config.hasCompletedOnboarding = member(u"hasCompletedOnboarding", Json::toBool).value_or(true);
+    config.cancellationMode =
+        member(u"cancellationMode", requiredCase<CancellationMode>).value_or(CancellationMode::key);
+    config.cancelKey = member(u"cancelKey", decoded(KeyInput::fromJson)).value_or(KeyInput::period());
+    config.activationDelay = member(u"activationDelay", Json::toDouble).value_or(defaultActivationDelay);
+    config.deadZone = member(u"deadZone", Json::toDouble).value_or(defaultDeadZone);
+    config.hideFrontmost = member(u"hideFrontmost", Json::toBool).value_or(true);
+    if (const std::optional<QString> appearance = member(u"appearance", Json::toString)) {
+        config.appearance = AppearanceMode::fromRawValue(*appearance).value_or(AppearanceMode::system);
+    }
+    if (const std::optional<QString> style = member(u"wheelStyle", Json::toString)) {
+        config.wheelStyle = WheelStyle::fromRawValue(*style).value_or(WheelStyle::compass);
+    }
+    config.liquidGlassEnabled = member(u"liquidGlassEnabled", Json::toBool).value_or(true);
+    config.glassOpacity = member(u"glassOpacity", Json::toDouble).value_or(defaultGlassOpacity);
+    config.enabled = member(u"enabled", Json::toBool).value_or(true);
+
+    config.migrateLegacyApplicationShortcuts();
+    return config;
+}
+
+void Configuration::migrateLegacyApplicationShortcuts() {
+    const ShortcutModifiers controlOptionCommand =
+        ShortcutModifiers::control() | ShortcutModifiers::option() | ShortcutModifiers::command();
+    for (ApplicationShortcut& entry : applicationShortcuts) {
+        if (!entry.needsHyperMigration_) {
+            continue;
+        }
+        entry.needsHyperMigration_ = false;
+        if (!entry.shortcut || !entry.shortcut->isApplicationShortcut()) {
+            continue;
+        }
+        const KeyChord& ordinary = *entry.shortcut;
+        // The old chord spelled the hyper key's virtual modifiers out; what is left over is the hyper chord.
+        ShortcutModifiers extra = ShortcutModifiers::none();
+        if (hyperKey.includesShift) {
+            if (ordinary.modifiers != ShortcutModifiers::all()) {
+                continue;
+            }
+        } else {
+            if (!ordinary.modifiers.contains(controlOptionCommand)) {
+                continue;
+            }
+            extra = ordinary.modifiers & ShortcutModifiers::shift();
+        }
+        const KeyChord derived{extra, ordinary.key};
+        if (!hyperApplicationShortcutReservedIssue(derived)) {
+            entry.hyperShortcut = derived;
+        }
+    }
+}
+
+} // namespace corvelle

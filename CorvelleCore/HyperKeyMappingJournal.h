@@ -1,0 +1,43 @@
+#pragma once
+
+#include "HIDKeyMapping.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace corvelle {
+
+// What one running copy changed on the keyboards, kept on disk so that a watchdog or a later copy can put it
+// back.
+struct HyperKeyMappingJournal {
+    struct Entry {
+        std::uint64_t serviceID = 0;
+        // The keyboard's complete mapping before the change; none means nothing to put back.
+        std::optional<std::vector<HIDKeyMapping>> originalMappings;
+
+        bool operator==(const Entry&) const = default;
+        QJsonObject toJson() const;
+        static Entry fromJson(const QJsonValue& value);
+    };
+
+    std::int32_t parent = 0;
+    // The owner's uptime when the journal was created or last extended.
+    double heartbeat = 0;
+    std::vector<Entry> entries;
+
+    const Entry* entry(std::uint64_t serviceID) const;
+
+    bool operator==(const HyperKeyMappingJournal&) const = default;
+    QJsonObject toJson() const;
+    static HyperKeyMappingJournal fromJson(const QJsonValue& value);
+
+    // The file form: one compact object.
+    QByteArray encoded() const;
+    static HyperKeyMappingJournal decode(const QByteArray& bytes);
+};
+
+} // namespace corvelle

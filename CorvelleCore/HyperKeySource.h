@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ShortcutModifiers.h"
+
+#include <QJsonObject>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace corvelle {
+
+// The physical key given up as the hyper key: a virtual key code and its display label.
+struct HyperKeySource {
+    std::uint16_t code = 0;
+    QString label;
+
+    static HyperKeySource capsLock() { return {57, QStringLiteral("Caps Lock")}; }
+    static HyperKeySource rightCommand() { return {54, QStringLiteral("右 Command")}; }
+    static HyperKeySource rightOption() { return {61, QStringLiteral("右 Option")}; }
+    static HyperKeySource rightControl() { return {62, QStringLiteral("右 Control")}; }
+    static HyperKeySource f18() { return {79, QStringLiteral("F18")}; }
+    static HyperKeySource f19() { return {80, QStringLiteral("F19")}; }
+    static std::array<HyperKeySource, 6> presets() {
+        return {capsLock(), rightCommand(), rightOption(), rightControl(), f18(), f19()};
+    }
+
+    // A non-empty label of at most 24 graphemes and a code below 128 that is not reserved (Return, Tab,
+    // Space, Delete, Escape, the left modifiers, right Shift, Fn, keypad Enter, Forward Delete, arrows).
+    bool isValid() const;
+    bool isCapsLock() const { return code == 57; }
+    // The modifier the key itself produces: right Command, Control and Option give theirs, others none.
+    ShortcutModifiers originalModifier() const;
+
+    bool operator==(const HyperKeySource&) const = default;
+
+    QJsonObject toJson() const;
+    static HyperKeySource fromJson(const QJsonValue& value);
+};
+
+} // namespace corvelle

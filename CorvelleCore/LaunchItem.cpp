@@ -1,0 +1,108 @@
+#include "LaunchItem.h"
+
+#include "Json.h"
+#include "UriComponents.h"
+
+#include <QDir>
+
+namespace corvelle {
+
+namespace {
+
+std::optional<QUrl> parseUrl(const QString& text) {
+    if (text.isEmpty()) {
+        return std::nullopt;
+    }
+    QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid()) {
+        return std::nullopt;
+    }
+    return url;
+}
+
+QString expandingTilde(const QString& path) {
+    if (path == u'~') {
+        return QDir::homePath();
+    }
+    if (path.startsWith(QStringLiteral("~/"))) {
+        return QDir::homePath() + path.sliced(1);
+    }
+    return path;
+}
+
+} // namespace
+
+std::optional<LaunchItem::Kind> LaunchItem::Kind::fromRawValue(QStringView raw) {
+    for (const Kind kind : allCases()) {
+        if (kind.rawValue() == raw) {
+            return kind;
+        }
+    }
+    return std::nullopt;
+}
+
+QString LaunchItem::Kind::rawValue() const {
+    switch (value_) {
+    case application:
+        return QStringLiteral("application");
+    case folder:
+        return QStringLiteral("folder");
+    case website:
+        return QStringLiteral("website");
+    }
+    Q_UNREACHABLE();
+}
+
+std::optional<QUrl> LaunchItem::url() const {
+    if (kind == Kind::website) {
+        return parseUrl(target);
+    }
+    return QUrl::fromLocalFile(QDir::current().absoluteFilePath(expandingTilde(target)));
+}
+
+std::optional<LaunchItem> LaunchItem::website(const QString& name, const QString& address) {
+    QString text = address.trimmed();
+    if (!text.contains(QStringLiteral("://"))) {
+        text.prepend(QStringLiteral("https://"));
+    }
+    const std::optional<UriComponents> parts = UriComponents::split(text);
+    if (!parts || !parseUrl(text)) {
+        return std::nullopt;
+    }
+    const QString scheme = parts->scheme.toLower();
+    if (scheme != u"http" && scheme != u"https") {
+        return std::nullopt;
+    }
+    if (!parts->hasAuthority || parts->host.isEmpty() || parts->host.contains(u' ')) {
+        return std::nullopt;
+    }
+    if (parts->hasUser || parts->hasPassword) {
+        return std::nullopt;
+    }
+    QString host = parts->host;
+    // The host of an IPv6 address is the address without its brackets.
+    if (host.startsWith(u'[') && host.endsWith(u']')) {
+        host = host.sliced(1, host.size() - 2);
+    }
+    const QString trimmedName = name.trimmed();
+    return LaunchItem{trimmedName.isEmpty() ? host : trimmedName, text, Kind::website};
+}
+
+QJsonObject LaunchItem::toJson() const {
+    return {{QStringLiteral("name"), name},
+            {QStringLiteral("target"), target},
+            {QStringLiteral("kind"), kind.rawValue()}};
+}
+
+LaunchItem LaunchItem::fromJson(const QJsonValue& value) {
+    const QJsonObject object = Json::toObject(value, u"launch item");
+    const QString kindText = Json::required(object, u"kind", Json::toString);
+    const std::optional<Kind> kind = Kind::fromRawValue(kindText);
+    if (!kind) {
+        Json::fail(u"kind", u"unknown kind");
+    }
+    return {Json::required(object, u"name", Json::toString),
+            Json::required(object, u"target", Json::toString), *kind};
+}
+
+} // namespace corvelle

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QUrl>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace corvelle {
+
+// One entry of a wheel slot or an application shortcut: an application, a folder or a web page.
+struct LaunchItem {
+    class Kind {
+    public:
+        enum Value : std::uint8_t { application, folder, website };
+
+        constexpr Kind(Value value) : value_(value) {}
+        constexpr operator Value() const { return value_; }
+
+        static constexpr std::array<Kind, 3> allCases() { return {application, folder, website}; }
+        static std::optional<Kind> fromRawValue(QStringView raw);
+
+        QString rawValue() const;
+
+    private:
+        Value value_;
+    };
+
+    QString name;
+    // An absolute path (a leading "~" is expanded when used) or, for web pages, an absolute URL.
+    QString target;
+    Kind kind = Kind::application;
+
+    // Where the item points: a file URL for applications and folders, the parsed target for web pages (none
+    // when it does not parse).
+    std::optional<QUrl> url() const;
+
+    // A web-page item from the text a user typed; none when it is not an http or https address with a host
+    // and without user information. The target keeps the text as typed (QUrl would lowercase the host).
+    static std::optional<LaunchItem> website(const QString& name, const QString& address);
+
+    bool operator==(const LaunchItem&) const = default;
+
+    QJsonObject toJson() const;
+    static LaunchItem fromJson(const QJsonValue& value);
+};
+
+} // namespace corvelle

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QVariant>
+
+#include <cstdint>
+#include <vector>
+
+namespace corvelle {
+
+// The HID services of the keyboards and their per-keyboard user key mapping property.
+class KeyboardServices {
+public:
+    struct Service {
+        // Zero when the service has no registry identifier.
+        std::uint64_t registryID = 0;
+        std::uint32_t usagePage = 0;
+        std::uint32_t usage = 0;
+    };
+
+    virtual ~KeyboardServices() = default;
+
+    // A fresh look at the services present now.
+    virtual std::vector<Service> services() = 0;
+
+    // The raw "UserKeyMapping" property as the service holds it; invalid when absent.
+    virtual QVariant userKeyMapping(std::uint64_t registryID) = 0;
+
+    // Answers whether the service accepted the property.
+    virtual bool setUserKeyMapping(std::uint64_t registryID, const QVariant& mapping) = 0;
+};
+
+} // namespace corvelle

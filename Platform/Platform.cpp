@@ -1,0 +1,34 @@
+#include "Platform.h"
+
+#include "Linux/LinuxAccessibilityTrust.h"
+#include "Linux/LinuxEventTap.h"
+#include "Linux/LinuxKeyboardServices.h"
+#include "Simulated/SimulatedAccessibilityTrust.h"
+#include "Simulated/SimulatedEventTap.h"
+#include "Simulated/SimulatedKeyboardServices.h"
+
+#include <QFile>
+#include <QtGlobal>
+
+namespace corvelle {
+
+Platform Platform::fromEnvironment() {
+    const QString state = QFile::decodeName(qgetenv("CORVELLE_SIMULATED_STATE"));
+    if (qgetenv("CORVELLE_PLATFORM") == "simulated" && !state.isEmpty()) {
+        return simulated(state);
+    }
+    return linuxDesktop();
+}
+
+Platform Platform::linuxDesktop() {
+    return {std::make_unique<LinuxKeyboardServices>(), std::make_unique<LinuxAccessibilityTrust>(),
+            std::make_unique<LinuxEventTap>()};
+}
+
+Platform Platform::simulated(const QString& stateFolder) {
+    return {std::make_unique<SimulatedKeyboardServices>(stateFolder),
+            std::make_unique<SimulatedAccessibilityTrust>(stateFolder),
+            std::make_unique<SimulatedEventTap>(stateFolder)};
+}
+
+} // namespace corvelle

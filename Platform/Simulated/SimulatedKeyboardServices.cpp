@@ -1,0 +1,170 @@
+#include "SimulatedKeyboardServices.h"
+
+#include "AtomicFile.h"
+#include "Json.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+#include <cerrno>
+#include <functional>
+
+namespace corvelle {
+
+namespace {
+
+const QString fileName = QStringLiteral("keyboards.json");
+const QString propertyKey = QStringLiteral("UserKeyMapping");
+
+// None when the file is unreadable: such a state is left as it is rather than overwritten.
+std::optional<std::vector<SimulatedKeyboard>> decode(const std::optional<QByteArray>& content) {
+    if (!content) {
+        return std::vector<SimulatedKeyboard>{};
+    }
+    try {
+        std::vector<SimulatedKeyboard> keyboards;
+        const QJsonObject root = Json::parseObject(*content);
+        for (const QJsonValue& element : Json::required(root, u"keyboards", Json::toArray)) {
+            keyboards.push_back(SimulatedKeyboard::fromJson(element));
+        }
+        return keyboards;
+    } catch (const DecodingError&) {
+        return std::nullopt;
+    }
+}
+
+QByteArray encode(const std::vector<SimulatedKeyboard>& keyboards) {
+    QJsonArray list;
+    for (const SimulatedKeyboard& keyboard : keyboards) {
+        list.append(keyboard.toJson());
+    }
+    return QJsonDocument(QJsonObject{{QStringLiteral("keyboards"), list}}).toJson(QJsonDocument::Indented);
+}
+
+void change(const QString& stateFolder, const std::function<void(std::vector<SimulatedKeyboard>&)>& edit) {
+    const bool written =
+        SimulatedStateFile(stateFolder, fileName)
+            .update([&](const std::optional<QByteArray>& content) -> std::optional<QByteArray> {
+                std::optional<std::vector<SimulatedKeyboard>> keyboards = decode(content);
+                if (!keyboards) {
+                    keyboards.emplace();
+                }
+                edit(*keyboards);
+                return encode(*keyboards);
+            });
+    if (!written) {
+        throw FileError(stateFolder + QLatin1Char('/') + fileName, EIO);
+    }
+}
+
+void editKeyboard(const QString& stateFolder, std::uint64_t registryID,
+                  const std::function<void(SimulatedKeyboard&)>& edit) {
+    change(stateFolder, [&](std::vector<SimulatedKeyboard>& keyboards) {
+        const auto found = std::ranges::find(keyboards, registryID, &SimulatedKeyboard::registryID);
+        if (found != keyboards.end()) {
+            edit(*found);
+        }
+    });
+}
+
+} // namespace
+
+QJsonObject SimulatedKeyboard::toJson() const {
+    QJsonObject object{{QStringLiteral("registryID"), static_cast<qint64>(registryID)},
+                       {QStringLiteral("usagePage"), static_cast<qint64>(usagePage)},
+                       {QStringLiteral("usage"), static_cast<qint64>(usage)},
+                       {QStringLiteral("refusesWrites"), refusesWrites},
+                       {QStringLiteral("refusedWrites"), refusedWrites}};
+    if (userKeyMapping) {
+        object.insert(propertyKey, *userKeyMapping);
+    }
+    return object;
+}
+
+SimulatedKeyboard SimulatedKeyboard::fromJson(const QJsonValue& value) {
+    const QJsonObject object = Json::toObject(value, u"keyboard");
+    SimulatedKeyboard keyboard;
+    keyboard.registryID = Json::required(object, u"registryID", Json::toInteger<std::uint64_t>);
+    keyboard.usagePage = Json::required(object, u"usagePage", Json::toInteger<std::uint32_t>);
+    keyboard.usage = Json::required(object, u"usage", Json::toInteger<std::uint32_t>);
+    keyboard.refusesWrites = Json::required(object, u"refusesWrites", Json::toBool);
+    keyboard.refusedWrites = Json::required(object, u"refusedWrites", Json::toInteger<int>);
+    if (object.contains(propertyKey)) {
+        keyboard.userKeyMapping = object.value(propertyKey);
+    }
+    return keyboard;
+}
+
+SimulatedKeyboardServices::SimulatedKeyboardServices(const QString& stateFolder)
+    : file_(stateFolder, fileName) {}
+
+std::vector<KeyboardServices::Service> SimulatedKeyboardServices::services() {
+    std::vector<Service> services;
+    for (const SimulatedKeyboard& keyboard :
+         decode(file_.read()).value_or(std::vector<SimulatedKeyboard>{})) {
+        services.push_back({keyboard.registryID, keyboard.usagePage, keyboard.usage});
+    }
+    return services;
+}
+
+QVariant SimulatedKeyboardServices::userKeyMapping(std::uint64_t registryID) {
+    const std::vector<SimulatedKeyboard> keyboards =
+        decode(file_.read()).value_or(std::vector<SimulatedKeyboard>{});
+    const auto found = std::ranges::find(keyboards, registryID, &SimulatedKeyboard::registryID);
+    if (found == keyboards.end() || !found->userKeyMapping) {
+        return {};
+    }
+    return found->userKeyMapping->toVariant();
+}
+
+bool SimulatedKeyboardServices::setUserKeyMapping(std::uint64_t registryID, const QVariant& mapping) {
+    bool accepted = false;
+    const bool written =
+        file_.update([&](const std::optional<QByteArray>& content) -> std::optional<QByteArray> {
+            std::optional<std::vector<SimulatedKeyboard>> keyboards = decode(content);
+            if (!keyboards) {
+                return std::nullopt;
+            }
+            const auto found = std::ranges::find(*keyboards, registryID, &SimulatedKeyboard::registryID);
+            if (found == keyboards->end()) {
+                return std::nullopt;
+            }
+            if (found->refusesWrites) {
+                ++found->refusedWrites;
+            } else {
+                found->userKeyMapping = QJsonValue::fromVariant(mapping);
+                accepted = true;
+            }
+            return encode(*keyboards);
+        });
+    return written && accepted;
+}
+
+std::vector<SimulatedKeyboard> SimulatedKeyboardServices::keyboards(const QString& stateFolder) {
+    return decode(SimulatedStateFile(stateFolder, fileName).read())
+        .value_or(std::vector<SimulatedKeyboard>{});
+}
+
+void SimulatedKeyboardServices::setKeyboards(const QString& stateFolder,
+                                             const std::vector<SimulatedKeyboard>& keyboards) {
+    change(stateFolder, [&](std::vector<SimulatedKeyboard>& present) { present = keyboards; });
+}
+
+void SimulatedKeyboardServices::plug(const QString& stateFolder, const SimulatedKeyboard& keyboard) {
+    change(stateFolder, [&](std::vector<SimulatedKeyboard>& present) { present.push_back(keyboard); });
+}
+
+void SimulatedKeyboardServices::setRefusesWrites(const QString& stateFolder, std::uint64_t registryID,
+                                                 bool refuses) {
+    editKeyboard(stateFolder, registryID,
+                 [&](SimulatedKeyboard& keyboard) { keyboard.refusesWrites = refuses; });
+}
+
+void SimulatedKeyboardServices::setRawUserKeyMapping(const QString& stateFolder, std::uint64_t registryID,
+                                                     const std::optional<QJsonValue>& property) {
+    editKeyboard(stateFolder, registryID,
+                 [&](SimulatedKeyboard& keyboard) { keyboard.userKeyMapping = property; });
+}
+
+} // namespace corvelle

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "KeyboardServices.h"
+#include "SimulatedStateFile.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <optional>
+
+namespace corvelle {
+
+// One HID service of the Simulated state, as kept in "keyboards.json".
+struct SimulatedKeyboard {
+    std::uint64_t registryID = 0;
+    std::uint32_t usagePage = 1;
+    std::uint32_t usage = 6;
+    // The raw property, whatever its shape; none when the service has no such property.
+    std::optional<QJsonValue> userKeyMapping;
+    bool refusesWrites = false;
+    // How many writes this service has refused so far.
+    int refusedWrites = 0;
+
+    bool operator==(const SimulatedKeyboard&) const = default;
+
+    QJsonObject toJson() const;
+    static SimulatedKeyboard fromJson(const QJsonValue& value);
+};
+
+// Keyboards that live in the Simulated state folder, shared by every process of one run.
+class SimulatedKeyboardServices final : public KeyboardServices {
+public:
+    explicit SimulatedKeyboardServices(const QString& stateFolder);
+
+    std::vector<Service> services() override;
+    QVariant userKeyMapping(std::uint64_t registryID) override;
+    bool setUserKeyMapping(std::uint64_t registryID, const QVariant& mapping) override;
+
+    // Scripting of the state by tests and the end-to-end harness; failures to write throw.
+    static std::vector<SimulatedKeyboard> keyboards(const QString& stateFolder);
+    static void setKeyboards(const QString& stateFolder, const std::vector<SimulatedKeyboard>& keyboards);
+    static void plug(const QString& stateFolder, const SimulatedKeyboard& keyboard);
+    static void setRefusesWrites(const QString& stateFolder, std::uint64_t registryID, bool refuses);
+    static void setRawUserKeyMapping(const QString& stateFolder, std::uint64_t registryID,
+                                     const std::optional<QJsonValue>& property);
+
+private:
+    SimulatedStateFile file_;
+};
+
+} // namespace corvelle

@@ -1,0 +1,93 @@
+#include "SimulatedStateFile.h"
+
+#include "AtomicFile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace corvelle {
+
+namespace {
+
+class Lock {
+public:
+    explicit Lock(const QString& path) {
+        fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ < 0) {
+            return;
+        }
+        int result = 0;
+        while ((result = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        if (result != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~Lock() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+
+    bool isHeld() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+std::optional<QByteArray> readFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+} // namespace
+
+SimulatedStateFile::SimulatedStateFile(const QString& folder, const QString& name)
+    : path_(folder + QLatin1Char('/') + name) {}
+
+std::optional<QByteArray> SimulatedStateFile::read() const {
+    const Lock lock(path_ + QStringLiteral(".lock"));
+    if (!lock.isHeld()) {
+        return std::nullopt;
+    }
+    return readFile(path_);
+}
+
+bool SimulatedStateFile::update(
+    const std::function<std::optional<QByteArray>(const std::optional<QByteArray>&)>& change) const {
+    const Lock lock(path_ + QStringLiteral(".lock"));
+    if (!lock.isHeld()) {
+        return false;
+    }
+    const std::optional<QByteArray> content = change(readFile(path_));
+    if (!content) {
+        return true;
+    }
+    try {
+        AtomicFile::write(path_, *content, 0600);
+    } catch (const FileError&) {
+        return false;
+    }
+    return true;
+}
+
+bool SimulatedStateFile::append(const QByteArray& bytes) const {
+    const Lock lock(path_ + QStringLiteral(".lock"));
+    if (!lock.isHeld()) {
+        return false;
+    }
+    QFile file(path_);
+    return file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(bytes) == bytes.size();
+}
+
+} // namespace corvelle

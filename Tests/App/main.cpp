@@ -1,0 +1,23 @@
+#include "HyperKeyMappingLease.h"
+#include "LeaseHolder.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+// Like the program's own entry, this executable is its own watchdog; it can also hold a lease for a test.
+int main(int argc, char** argv) {
+    if (corvelle::HyperKeyMappingLease::runWatchdogIfRequested(argc, argv)) {
+        return 0;
+    }
+    if (const std::optional<int> status = corvelle::test::runLeaseHolderIfRequested(argc, argv)) {
+        return *status;
+    }
+    // Widgets, timers and queued calls need an application object; the watchdog above never gets one.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,12 @@
+#include "Linux/X11HotKeyCenter.h"
+#include "ShortcutModifiers.h"
+
+#include <gtest/gtest.h>
+
+using namespace corvelle;
+
+TEST(X11HotKeyCenter, WithoutAnX11DisplayEveryRegistrationFails) {
+    X11HotKeyCenter center;
+    const std::uint32_t flags = (ShortcutModifiers::control() | ShortcutModifiers::option()).carbonFlags();
+    EXPECT_EQ(center.registerHotKey(40, flags, {1, 1}), std::nullopt);
+}
