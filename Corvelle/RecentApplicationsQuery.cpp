@@ -26,6 +26,7 @@ RecentApplicationsQuery::RecentApplicationsQuery(std::shared_ptr<const Workspace
     : workspace_(std::move(workspace)), includeUnused_(includeUnused),
       preferredLanguages_(std::move(preferredLanguages)), gathering_(std::make_shared<Gathering>()) {
     timeout_.setSingleShot(true);
+    timeout_.setTimerType(Qt::PreciseTimer);
     timeout_.setInterval(timeout);
     connect(&timeout_, &QTimer::timeout, this, &RecentApplicationsQuery::finish);
     connect(&observer_, &QFutureWatcher<void>::finished, this, &RecentApplicationsQuery::finish);
