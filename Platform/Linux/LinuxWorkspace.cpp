@@ -93,7 +93,17 @@ bool processExists(qint64 pid) {
 
 } // namespace
 
-LinuxWorkspace::LinuxWorkspace(xcb_connection_t* connection) : windows_(connection) {}
+LinuxWorkspace::LinuxWorkspace() : followsApplication_(true) {}
+
+LinuxWorkspace::LinuxWorkspace(xcb_connection_t* connection) : connection_(connection) {}
+
+X11Windows& LinuxWorkspace::windows() const {
+    xcb_connection_t* connection = followsApplication_ ? X11Windows::applicationConnection() : connection_;
+    if (!windows_ || windows_->connection() != connection) {
+        windows_ = std::make_unique<X11Windows>(connection);
+    }
+    return *windows_;
+}
 
 const DesktopEntryIndex& LinuxWorkspace::index() const {
     QList<QPair<QString, QDateTime>> stamps;
@@ -113,13 +123,13 @@ const DesktopEntryIndex& LinuxWorkspace::index() const {
 
 QList<LinuxWorkspace::Group> LinuxWorkspace::groups() const {
     QList<Group> result;
-    const QList<X11Windows::Window> windows = windows_.windows();
-    if (windows.isEmpty()) {
+    const QList<X11Windows::Window> all = windows().windows();
+    if (all.isEmpty()) {
         return result;
     }
     const DesktopEntryIndex& entries = index();
     QHash<QString, qsizetype> positions;
-    for (const X11Windows::Window& window : windows) {
+    for (const X11Windows::Window& window : all) {
         const DesktopEntryIndex::Entry* entry = entries.forWindow(
             window.instance, window.windowClass, processExecutable(window.processIdentifier));
         const QString key = entry ? QStringLiteral("entry:") + entry->path
@@ -181,7 +191,7 @@ void LinuxWorkspace::openApplication(const QUrl& bundleURL, OpenCompletion compl
     RunningApplication wanted;
     wanted.bundleURL = bundleURL;
     if (const std::optional<Group> group = groupOf(wanted); group && !group->windows.isEmpty()) {
-        if (windows_.activate(group->windows.back().id)) {
+        if (windows().activate(group->windows.back().id)) {
             finish(std::nullopt);
             return;
         }
@@ -220,7 +230,7 @@ bool LinuxWorkspace::open(const QUrl& url) {
 }
 
 std::optional<RunningApplication> LinuxWorkspace::frontmostApplication() const {
-    const std::optional<std::uint32_t> active = windows_.activeWindow();
+    const std::optional<std::uint32_t> active = windows().activeWindow();
     if (!active) {
         return std::nullopt;
     }
@@ -253,7 +263,7 @@ bool LinuxWorkspace::hide(const RunningApplication& application) {
     bool asked = false;
     for (const X11Windows::Window& window : group->windows) {
         if (!window.hidden) {
-            asked = windows_.iconify(window.id) || asked;
+            asked = windows().iconify(window.id) || asked;
         }
     }
     return asked;

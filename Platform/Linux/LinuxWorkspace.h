@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPair>
 
+#include <memory>
 #include <optional>
 
 namespace corvelle {
@@ -17,7 +18,11 @@ namespace corvelle {
 // entry whose WM_CLASS or executable it shows.
 class LinuxWorkspace : public Workspace {
 public:
-    explicit LinuxWorkspace(xcb_connection_t* connection = X11Windows::applicationConnection());
+    // Windows of this process's GUI session, looked up when they are needed (none before the GUI starts or
+    // when it does not run on X11).
+    LinuxWorkspace();
+    // Windows of the given connection; none without one.
+    explicit LinuxWorkspace(xcb_connection_t* connection);
 
     void openApplication(const QUrl& bundleURL, OpenCompletion completion) override;
     bool open(const QUrl& url) override;
@@ -43,8 +48,11 @@ private:
     QList<Group> groups() const;
     std::optional<Group> groupOf(const RunningApplication& application) const;
     const DesktopEntryIndex& index() const;
+    X11Windows& windows() const;
 
-    X11Windows windows_;
+    bool followsApplication_ = false;
+    xcb_connection_t* connection_ = nullptr;
+    mutable std::unique_ptr<X11Windows> windows_;
     mutable std::optional<DesktopEntryIndex> index_;
     mutable QList<QPair<QString, QDateTime>> indexStamps_;
 };

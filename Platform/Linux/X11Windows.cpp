@@ -31,7 +31,7 @@ constexpr std::uint32_t sourcePager = 2;
 
 } // namespace
 
-X11Windows::X11Windows(xcb_connection_t* connection) : connection_(connection) {
+X11Windows::X11Windows(xcb_connection_t* connection) : given_(connection), connection_(connection) {
     if (!connection_ || xcb_connection_has_error(connection_)) {
         connection_ = nullptr;
         return;

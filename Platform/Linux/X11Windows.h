@@ -35,6 +35,8 @@ public:
     static xcb_connection_t* applicationConnection();
 
     bool isAvailable() const { return connection_ != nullptr; }
+    // The connection as given, also when it proved unusable.
+    xcb_connection_t* connection() const { return given_; }
     // The managed windows from bottom to top of the stacking order.
     QList<Window> windows() const;
     std::optional<std::uint32_t> activeWindow() const;
@@ -49,6 +51,7 @@ private:
     QList<std::uint32_t> windowList(std::uint32_t property) const;
     bool sendToRoot(std::uint32_t window, std::uint32_t type, const std::uint32_t (&data)[5]);
 
+    xcb_connection_t* given_;
     xcb_connection_t* connection_;
     std::uint32_t root_ = 0;
     mutable QHash<QByteArray, std::uint32_t> atoms_;

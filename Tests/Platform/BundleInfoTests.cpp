@@ -1,4 +1,5 @@
 #include "BundleInfo.h"
+#include "CorvelleIdentity.h"
 #include "SystemInfo.h"
 
 #include "DesktopFixture.h"
@@ -40,7 +41,7 @@ TEST(BundleInfo, UnreadableOrNonObjectFilesGiveNothing) {
 
 TEST(BundleInfo, BuiltInInformationNamesTheProgram) {
     const BundleInfo info = BundleInfo::load(":/Info.json");
-    EXPECT_EQ(info.string("CFBundleIdentifier"), QStringLiteral("com.marrowfell.corvelle"));
+    EXPECT_EQ(info.string("CFBundleIdentifier"), CorvelleIdentity::bundleIdentifier());
     EXPECT_TRUE(info.string("CFBundleShortVersionString").has_value());
     EXPECT_FALSE(info.boolean("CorvelleUsageAnalyticsEnabled"));
 }

@@ -1,3 +1,4 @@
+#include "Platform.h"
 #include "Simulated/SimulatedWorkspace.h"
 
 #include "DesktopFixture.h"
@@ -96,6 +97,21 @@ TEST_F(SimulatedWorkspaceTest, ScriptedFailuresAndRefusals) {
     EXPECT_TRUE(workspace.isTerminated(runningApplication(8, "/elsewhere/gone.desktop")));
 
     EXPECT_EQ(workspace.events(), (QList<SimulatedWorkspace::Event>{{"open", "https://accepted.example/"}}));
+}
+
+} // namespace
+} // namespace corvelle
+
+namespace corvelle {
+namespace {
+
+TEST(SimulatedPlatform, WorkspaceRecordsInTheStateFolder) {
+    const test::TempDir state;
+    const Platform platform = Platform::simulated(state.path());
+    ASSERT_TRUE(platform.workspace);
+    EXPECT_TRUE(platform.workspace->open(QUrl("https://example.com/")));
+    EXPECT_EQ(test::readAll(state.file(SimulatedWorkspace::eventsFileName())),
+              QByteArray("{\"action\":\"open\",\"target\":\"https://example.com/\"}\n"));
 }
 
 } // namespace

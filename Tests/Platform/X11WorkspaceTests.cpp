@@ -4,12 +4,10 @@
 #include "DesktopFixture.h"
 #include "EventLoopWait.h"
 #include "QtPrinters.h"
+#include "Xvfb.h"
 
 #include <QByteArray>
-#include <QDeadlineTimer>
 #include <QFile>
-#include <QStandardPaths>
-#include <QThread>
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
@@ -25,63 +23,6 @@ extern char** environ;
 
 namespace corvelle {
 namespace {
-
-// An Xvfb server of this test alone, on the display it picks itself (-displayfd).
-class XvfbServer {
-public:
-    XvfbServer() {
-        const QString program = QStandardPaths::findExecutable("Xvfb");
-        if (program.isEmpty()) {
-            return;
-        }
-        int fds[2];
-        if (::pipe(fds) != 0) {
-            return;
-        }
-        // The write end goes to the child as fd 3; keep it off 3 here so dup2 clears close-on-exec.
-        const int writeEnd = ::fcntl(fds[1], F_DUPFD_CLOEXEC, 10);
-        ::close(fds[1]);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, writeEnd, 3);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        const QByteArray path = program.toLocal8Bit();
-        const char* argv[] = {path.constData(), "-displayfd", "3",          "-nolisten", "tcp",
-                              "-screen",        "0",          "320x240x24", nullptr};
-        const int spawned =
-            ::posix_spawn(&pid_, path.constData(), &actions, nullptr, const_cast<char**>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(writeEnd);
-        if (spawned != 0) {
-            pid_ = 0;
-            ::close(fds[0]);
-            return;
-        }
-        QByteArray number;
-        char c = 0;
-        while (::read(fds[0], &c, 1) == 1 && c != '\n') {
-            number.append(c);
-        }
-        ::close(fds[0]);
-        if (!number.isEmpty()) {
-            display_ = ":" + number;
-        }
-    }
-    ~XvfbServer() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    XvfbServer(const XvfbServer&) = delete;
-    XvfbServer& operator=(const XvfbServer&) = delete;
-
-    const QByteArray& display() const { return display_; }
-
-private:
-    pid_t pid_ = 0;
-    QByteArray display_;
-};
 
 struct ClientMessage {
     std::uint32_t window;
@@ -187,12 +128,11 @@ void synchronise(xcb_connection_t* connection) {
 class X11Workspace : public testing::Test {
 protected:
     void SetUp() override {
-        if (server.display().isEmpty()) {
-            GTEST_SKIP() << "Xvfb is not available";
-        }
+        ASSERT_TRUE(server.isRunning());
         test::ensureGuiApplication();
-        wm.emplace(server.display());
-        connection = xcb_connect(server.display().constData(), nullptr);
+        const QByteArray display = server.display().toLocal8Bit();
+        wm.emplace(display);
+        connection = xcb_connect(display.constData(), nullptr);
         ASSERT_EQ(xcb_connection_has_error(connection), 0);
     }
     void TearDown() override {
@@ -201,7 +141,7 @@ protected:
         }
     }
 
-    XvfbServer server;
+    test::Xvfb server;
     std::optional<FakeWindowManager> wm;
     xcb_connection_t* connection = nullptr;
     test::DesktopFixture desktop;
