@@ -1,5 +1,7 @@
 #include "HyperKeyMappingLease.h"
 
+#include "CorvelleIdentity.h"
+
 #include "AccessibilityTrust.h"
 #include "AtomicFile.h"
 #include "EventTap.h"
@@ -124,11 +126,7 @@ HyperKeyMappingLease::~HyperKeyMappingLease() {
 }
 
 QString HyperKeyMappingLease::defaultDirectory() {
-    QString data = QFile::decodeName(qgetenv("XDG_DATA_HOME"));
-    if (data.isEmpty()) {
-        data = QFile::decodeName(qgetenv("HOME")) + QStringLiteral("/.local/share");
-    }
-    return data + QStringLiteral("/Corvelle/HyperKey");
+    return CorvelleIdentity::applicationSupport() + QStringLiteral("/HyperKey");
 }
 
 void HyperKeyMappingLease::refresh(bool mapCapsLock) {

@@ -3,9 +3,11 @@
 #include "Linux/LinuxAccessibilityTrust.h"
 #include "Linux/LinuxEventTap.h"
 #include "Linux/LinuxKeyboardServices.h"
+#include "Linux/LinuxWorkspace.h"
 #include "Simulated/SimulatedAccessibilityTrust.h"
 #include "Simulated/SimulatedEventTap.h"
 #include "Simulated/SimulatedKeyboardServices.h"
+#include "Simulated/SimulatedWorkspace.h"
 
 #include <QFile>
 #include <QtGlobal>
@@ -22,13 +24,14 @@ Platform Platform::fromEnvironment() {
 
 Platform Platform::linuxDesktop() {
     return {std::make_unique<LinuxKeyboardServices>(), std::make_unique<LinuxAccessibilityTrust>(),
-            std::make_unique<LinuxEventTap>()};
+            std::make_unique<LinuxEventTap>(), std::make_shared<LinuxWorkspace>()};
 }
 
 Platform Platform::simulated(const QString& stateFolder) {
     return {std::make_unique<SimulatedKeyboardServices>(stateFolder),
             std::make_unique<SimulatedAccessibilityTrust>(stateFolder),
-            std::make_unique<SimulatedEventTap>(stateFolder)};
+            std::make_unique<SimulatedEventTap>(stateFolder),
+            std::make_shared<SimulatedWorkspace>(stateFolder)};
 }
 
 } // namespace corvelle

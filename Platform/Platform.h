@@ -3,6 +3,7 @@
 #include "AccessibilityTrust.h"
 #include "EventTap.h"
 #include "KeyboardServices.h"
+#include "Workspace.h"
 
 #include <memory>
 
@@ -13,6 +14,8 @@ struct Platform {
     std::unique_ptr<KeyboardServices> keyboards;
     std::unique_ptr<AccessibilityTrust> accessibilityTrust;
     std::unique_ptr<EventTap> eventTap;
+    // Shared: the recent-applications query keeps it while its worker reads the record of use.
+    std::shared_ptr<Workspace> workspace;
 
     // The Simulated platform when CORVELLE_PLATFORM is "simulated" and CORVELLE_SIMULATED_STATE names its
     // state folder; the Linux desktop otherwise.
