@@ -13,11 +13,15 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = corvelle::test::runLeaseHolderIfRequested(argc, argv)) {
         return *status;
     }
+    testing::InitGoogleTest(&argc, argv);
+    // Listing the tests (CTest does it without the tests' environment) needs no display.
+    if (GTEST_FLAG_GET(list_tests)) {
+        return RUN_ALL_TESTS();
+    }
     // Widgets, timers and queued calls need an application object; the watchdog above never gets one.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
