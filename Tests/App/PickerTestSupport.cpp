@@ -1,5 +1,16 @@
 #include "PickerTestSupport.h"
 
+#include <algorithm>
+
+namespace corvelle {
+
+void PrintTo(const LaunchItem& item, std::ostream* os) {
+    *os << "{" << item.kind.rawValue().toStdString() << " \"" << item.name.toStdString() << "\" "
+        << item.target.toStdString() << "}";
+}
+
+} // namespace corvelle
+
 namespace corvelle::test {
 
 PickerWorkspace::~PickerWorkspace() {
@@ -31,6 +42,40 @@ std::optional<QList<QUrl>> ScriptedOpenPanel::run(const OpenPanelRequest& reques
         whileOpen();
     }
     return answers_.isEmpty() ? std::nullopt : answers_.takeFirst();
+}
+
+PickerWorld::PickerWorld() {
+    world.desktop.addProgram("fixture-app");
+    store = world.makeStore();
+}
+
+QString PickerWorld::entry(const QString& file, const QString& lines) {
+    return DesktopFixture::addEntry(world.desktop.systemApplications(), file, lines + "\nExec=fixture-app");
+}
+
+ApplicationPickerRow* PickerWorld::row(QWidget* root, const QString& name) {
+    for (ApplicationPickerRow* row : root->findChildren<ApplicationPickerRow*>()) {
+        if (row->isVisible() && row->item().name == name) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
+QStringList PickerWorld::shownRows(QWidget* root) {
+    QList<ApplicationPickerRow*> rows;
+    for (ApplicationPickerRow* row : root->findChildren<ApplicationPickerRow*>()) {
+        if (row->isVisible()) {
+            rows.append(row);
+        }
+    }
+    std::sort(rows.begin(), rows.end(),
+              [](const ApplicationPickerRow* a, const ApplicationPickerRow* b) { return a->y() < b->y(); });
+    QStringList names;
+    for (const ApplicationPickerRow* row : rows) {
+        names.append(row->item().name);
+    }
+    return names;
 }
 
 } // namespace corvelle::test

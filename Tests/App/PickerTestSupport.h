@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ApplicationPickerList.h"
 #include "OpenPanel.h"
 #include "Simulated/SimulatedWorkspace.h"
+#include "StoreWorld.h"
 
 #include <QList>
 #include <QSemaphore>
@@ -9,7 +11,17 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <ostream>
+
+namespace corvelle {
+
+// Readable entries in failure messages.
+void PrintTo(const LaunchItem& item, std::ostream* os);
+
+} // namespace corvelle
 
 namespace corvelle::test {
 
@@ -46,6 +58,22 @@ public:
 
 private:
     QList<std::optional<QList<QUrl>>> answers_;
+};
+
+// A real store on a desktop of its own with a few application entries, and an open panel the test answers.
+struct PickerWorld {
+    PickerWorld();
+
+    // An entry in the system applications folder whose program exists.
+    QString entry(const QString& file, const QString& lines);
+    // The row of the application with this name below `root`, when it is shown.
+    static ApplicationPickerRow* row(QWidget* root, const QString& name);
+    // The names of the rows shown below `root`, top to bottom.
+    static QStringList shownRows(QWidget* root);
+
+    StoreWorld world;
+    std::unique_ptr<Store> store;
+    std::shared_ptr<ScriptedOpenPanel> panel = std::make_shared<ScriptedOpenPanel>();
 };
 
 } // namespace corvelle::test
