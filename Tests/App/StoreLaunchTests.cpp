@@ -1,6 +1,7 @@
 #include "EventLoopWait.h"
 #include "QtPrinters.h"
 #include "StoreWorld.h"
+#include "SymbolIcon.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -358,6 +359,9 @@ TEST(StoreLaunch, IconsAreSymbolsForAddingAndPagesAndTheWorkspacesOnceForFiles) 
     const LaunchItemIcon page =
         world.store->icon(LaunchWorld::website(QStringLiteral("https://example.com")));
     EXPECT_EQ(page.symbolName, QStringLiteral("globe"));
+    for (const LaunchItemIcon& symbol : {add, page}) {
+        EXPECT_TRUE(SymbolIcon::exists(*symbol.symbolName)) << "drawn by the views";
+    }
     EXPECT_EQ(page.accessibilityDescription, QStringLiteral("网页"));
 
     auto entryWithIcon = [&](const QColor& color) {
