@@ -209,6 +209,7 @@ TEST_F(EntrySheet, EveryPageKeepsItsChoiceAndSaveTakesTheShownOne) {
         click(PickerWorld::row(view.get(), "Viewer"));
         EXPECT_TRUE(view->isVisible());
         EXPECT_EQ(PickerWorld::row(view.get(), "Viewer")->symbolName(), "checkmark.circle.fill");
+        test::saveRender(view->grab().toImage(), "launch-item-picker-application");
 
         choosePage(view.get(), "文件夹");
         EXPECT_FALSE(button(view.get(), "保存")->isEnabled());
