@@ -5,6 +5,7 @@
 #include "AccessibilityTrust.h"
 #include "AtomicFile.h"
 #include "EventTap.h"
+#include "InputState.h"
 #include "Json.h"
 #include "RecoveryLock.h"
 #include "Uptime.h"
@@ -308,9 +309,10 @@ bool HyperKeyMappingLease::hasPendingRecovery(const QString& directory) {
     return names && !names->isEmpty();
 }
 
-void HyperKeyMappingLease::releaseSyntheticModifiers(AccessibilityTrust& trust, EventTap& eventTap) {
+void HyperKeyMappingLease::releaseSyntheticModifiers(AccessibilityTrust& trust, EventTap& eventTap,
+                                                     InputState& input) {
     if (trust.isTrusted()) {
-        eventTap.post(EventRecord::syntheticModifierEvent(eventTap.modifierFlagsState()));
+        eventTap.post(EventRecord::syntheticModifierEvent(input.modifierFlags()));
     }
 }
 

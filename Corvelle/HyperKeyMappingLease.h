@@ -18,6 +18,7 @@ namespace corvelle {
 
 class AccessibilityTrust;
 class EventTap;
+class InputState;
 class WatchdogProcess;
 
 // Turns Caps Lock into F18 on every keyboard while the hyper key runs, with a journal of the original
@@ -73,7 +74,7 @@ public:
     static bool hasPendingRecovery(const QString& directory);
 
     // Tells the front application which modifiers are really down, so that no virtual one stays pressed.
-    static void releaseSyntheticModifiers(AccessibilityTrust& trust, EventTap& eventTap);
+    static void releaseSyntheticModifiers(AccessibilityTrust& trust, EventTap& eventTap, InputState& input);
 
     // True when this process was started as the watchdog, which then has already run to its end.
     static bool runWatchdogIfRequested(int argc, const char* const* argv);

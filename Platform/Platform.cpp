@@ -3,9 +3,13 @@
 #include "Linux/LinuxAccessibilityTrust.h"
 #include "Linux/LinuxEventTap.h"
 #include "Linux/LinuxKeyboardServices.h"
+#include "Linux/LogindSystemEvents.h"
+#include "Linux/X11InputState.h"
 #include "Simulated/SimulatedAccessibilityTrust.h"
 #include "Simulated/SimulatedEventTap.h"
+#include "Simulated/SimulatedInputState.h"
 #include "Simulated/SimulatedKeyboardServices.h"
+#include "Simulated/SimulatedSystemEvents.h"
 
 #include <QFile>
 #include <QtGlobal>
@@ -22,13 +26,16 @@ Platform Platform::fromEnvironment() {
 
 Platform Platform::linuxDesktop() {
     return {std::make_unique<LinuxKeyboardServices>(), std::make_unique<LinuxAccessibilityTrust>(),
-            std::make_unique<LinuxEventTap>()};
+            std::make_unique<LinuxEventTap>(), std::make_unique<X11InputState>(),
+            std::make_unique<LogindSystemEvents>()};
 }
 
 Platform Platform::simulated(const QString& stateFolder) {
     return {std::make_unique<SimulatedKeyboardServices>(stateFolder),
             std::make_unique<SimulatedAccessibilityTrust>(stateFolder),
-            std::make_unique<SimulatedEventTap>(stateFolder)};
+            std::make_unique<SimulatedEventTap>(stateFolder),
+            std::make_unique<SimulatedInputState>(stateFolder),
+            std::make_unique<SimulatedSystemEvents>(stateFolder)};
 }
 
 } // namespace corvelle

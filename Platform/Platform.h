@@ -2,7 +2,9 @@
 
 #include "AccessibilityTrust.h"
 #include "EventTap.h"
+#include "InputState.h"
 #include "KeyboardServices.h"
+#include "SystemEvents.h"
 
 #include <memory>
 
@@ -13,6 +15,8 @@ struct Platform {
     std::unique_ptr<KeyboardServices> keyboards;
     std::unique_ptr<AccessibilityTrust> accessibilityTrust;
     std::unique_ptr<EventTap> eventTap;
+    std::unique_ptr<InputState> inputState;
+    std::unique_ptr<SystemEvents> systemEvents;
 
     // The Simulated platform when CORVELLE_PLATFORM is "simulated" and CORVELLE_SIMULATED_STATE names its
     // state folder; the Linux desktop otherwise.
