@@ -304,15 +304,24 @@ void HyperKeyMappingLease::recoverOrphanedMappings(const QString& directory, Key
 }
 
 bool HyperKeyMappingLease::hasPendingRecovery(const QString& directory) {
+    return hasPendingRecovery(directory, QString());
+}
+
+bool HyperKeyMappingLease::hasPendingRecovery(const QString& directory, const QString& exceptJournal) {
     int error = 0;
     const std::optional<QStringList> names = journalNames(directory, error);
-    return names && !names->isEmpty();
+    if (!names) {
+        return false;
+    }
+    const QString excepted = exceptJournal.isEmpty() ? QString() : QFileInfo(exceptJournal).fileName();
+    return std::ranges::any_of(*names, [&](const QString& name) { return name != excepted; });
 }
 
 void HyperKeyMappingLease::releaseSyntheticModifiers(AccessibilityTrust& trust, EventTap& eventTap,
                                                      InputState& input) {
     if (trust.isTrusted()) {
-        eventTap.post(EventRecord::syntheticModifierEvent(input.modifierFlags()));
+        eventTap.post(EventRecord::syntheticModifierEvent(input.modifierFlags()),
+                      EventTap::Location::session);
     }
 }
 

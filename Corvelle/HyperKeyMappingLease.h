@@ -72,6 +72,8 @@ public:
 
     // Whether any journal is in the folder, this process's own included.
     static bool hasPendingRecovery(const QString& directory);
+    // The same, leaving out one journal: that of the lease running now, which is no unfinished recovery.
+    static bool hasPendingRecovery(const QString& directory, const QString& exceptJournal);
 
     // Tells the front application which modifiers are really down, so that no virtual one stays pressed.
     static void releaseSyntheticModifiers(AccessibilityTrust& trust, EventTap& eventTap, InputState& input);

@@ -28,8 +28,8 @@ Platform Platform::fromEnvironment() {
 
 Platform Platform::linuxDesktop() {
     return {std::make_unique<LinuxKeyboardServices>(), std::make_unique<LinuxAccessibilityTrust>(),
-            std::make_unique<LinuxEventTap>(), std::make_unique<X11InputState>(),
-            std::make_unique<LogindSystemEvents>(), std::make_shared<LinuxWorkspace>()};
+            std::make_unique<LinuxEventTap>(),         std::make_unique<X11InputState>(),
+            std::make_unique<LogindSystemEvents>(),    std::make_shared<LinuxWorkspace>()};
 }
 
 Platform Platform::simulated(const QString& stateFolder) {
