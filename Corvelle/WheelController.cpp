@@ -31,14 +31,10 @@ namespace {
 
 constexpr std::uint16_t escapeKey = 53;
 
-// None while the chord is switched off.
-std::optional<KeyChord> effectiveChord(const Configuration& configuration) {
-    return configuration.activationShortcut();
-}
-
 // The settings that decide which hot keys are registered.
 bool sameShortcutSettings(const Configuration& a, const Configuration& b) {
-    return effectiveChord(a) == effectiveChord(b) && a.hasCompletedOnboarding == b.hasCompletedOnboarding &&
+    return a.activationShortcut() == b.activationShortcut() &&
+           a.hasCompletedOnboarding == b.hasCompletedOnboarding &&
            a.applicationShortcuts == b.applicationShortcuts && a.hyperKey == b.hyperKey &&
            a.cancelKey == b.cancelKey && a.cancellationMode == b.cancellationMode;
 }
@@ -120,7 +116,7 @@ void WheelController::requestTick() {
 
 void WheelController::updateTimer() {
     const Configuration& configuration = store_.config();
-    const std::optional<KeyChord> chord = effectiveChord(configuration);
+    const std::optional<KeyChord> chord = configuration.activationShortcut();
     WheelPollingCadence::Conditions conditions;
     conditions.enabled = configuration.enabled;
     conditions.onboarding = !configuration.hasCompletedOnboarding;
@@ -167,7 +163,7 @@ void WheelController::tick() {
         dismiss();
         return end();
     }
-    const std::optional<KeyChord> chord = effectiveChord(configuration);
+    const std::optional<KeyChord> chord = configuration.activationShortcut();
     const bool recording = store_.shortcutRecordingMode() != ShortcutRecordingMode::none;
     if (recordingReleasePending_) {
         const bool chordKeyDown = chord && chord->key && services_.input.isKeyDown(chord->key->code);
@@ -376,7 +372,7 @@ void WheelController::closePanel() {
 
 bool WheelController::handleKey(std::uint16_t code, bool down, bool isRepeat) {
     const Configuration& configuration = store_.config();
-    const std::optional<KeyChord> chord = effectiveChord(configuration);
+    const std::optional<KeyChord> chord = configuration.activationShortcut();
     if (chord && chord->key && chord->key->code == code) {
         return true;
     }
@@ -566,8 +562,9 @@ void WheelController::reregisterShortcuts() {
         recordingReleasePending_ = true;
     }
     applicationShortcuts_.unregisterAll();
-    const std::optional<KeyChord> chord =
-        !recording && configuration.hasCompletedOnboarding ? effectiveChord(configuration) : std::nullopt;
+    const std::optional<KeyChord> chord = !recording && configuration.hasCompletedOnboarding
+                                              ? configuration.activationShortcut()
+                                              : std::nullopt;
     if (globalShortcut_.registerChord(chord)) {
         store_.setShortcutIssue(std::nullopt);
     } else {
