@@ -335,7 +335,12 @@ TEST(StoreLaunch, ActivationLabelAndToolTipNameTheInputThatCallsTheWheel) {
         settings.activationShortcutEnabled = c.chordEnabled;
         settings.customShortcut = c.custom;
         world.store->setConfig(settings);
-        world.hyperKey->active = c.hyperActive;
+        if (c.hyperActive) {
+            HyperKeyConfiguration running = settings.hyperKey;
+            running.enabled = true;
+            world.store->hyperKey().configure(running, true, false, false);
+        }
+        ASSERT_EQ(world.store->hyperKey().isActive(), c.hyperActive);
 
         EXPECT_EQ(world.store->activationLabel(), c.label);
         EXPECT_EQ(world.store->activationToolTip(),
