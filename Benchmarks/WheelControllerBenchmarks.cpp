@@ -40,20 +40,6 @@ public:
     std::uint64_t reads = 0;
 };
 
-class StoreHyperKey final : public HyperKeyControl {
-public:
-    explicit StoreHyperKey(HyperKeyController& controller) : controller_(controller) {}
-    bool isActive() const override { return controller_.isActive(); }
-    std::optional<QString> recoveryIssue() const override { return controller_.recoveryIssue(); }
-    void configure(const HyperKeyConfiguration& configuration, bool allowed, bool recording,
-                   bool allowHyperKeyRecording) override {
-        controller_.configure(configuration, allowed, recording, allowHyperKeyRecording);
-    }
-
-private:
-    HyperKeyController& controller_;
-};
-
 QApplication& application() {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
@@ -69,17 +55,16 @@ void BM_WheelControllerTrackedTick(benchmark::State& state) {
     application();
     const QTemporaryDir data;
     Platform platform = Platform::linuxDesktop();
-    HyperKeyController::Services services(platform);
-    services.leaseDirectory = data.filePath(QStringLiteral("HyperKey"));
-    HyperKeyController hyperKey(std::move(services));
+    platform.workspace = std::make_shared<SimulatedWorkspace>();
+    HyperKeyController::Services hyperKeyServices(platform);
+    hyperKeyServices.leaseDirectory = data.filePath(QStringLiteral("HyperKey"));
     StoreCollaborators collaborators;
     collaborators.fileURL = data.filePath(Store::settingsFileName());
     collaborators.seed = [] { return ApplicationSeed{}; };
     collaborators.loadRecent = []() -> QCoro::Task<QList<ApplicationCandidate>> { co_return {}; };
-    collaborators.hyperKey = std::make_unique<StoreHyperKey>(hyperKey);
+    collaborators.hyperKey = std::make_unique<HyperKeyController>(std::move(hyperKeyServices));
     collaborators.bundleInfo = BundleInfo();
-    Store store(std::make_shared<SimulatedWorkspace>(), OperatingSystemVersion{26, 0, 0},
-                std::move(collaborators));
+    Store store(platform, OperatingSystemVersion{26, 0, 0}, std::move(collaborators));
     Configuration configuration = store.config();
     configuration.hasCompletedOnboarding = true;
     configuration.hyperKey.enabled = false;
@@ -89,11 +74,14 @@ void BM_WheelControllerTrackedTick(benchmark::State& state) {
     HeldChord input;
     double now = 100;
     auto hotKeys = std::make_shared<SimulatedHotKeyCenter>();
-    WheelController controller(
-        store, {hyperKey, input, *platform.systemEvents, hotKeys, [&now] { return now; },
-                [] {
-                    return QList<WheelController::Screen>{{QRectF(0, 0, 1440, 900), QRectF(0, 0, 1440, 875)}};
-                }});
+    WheelController::Services services(platform);
+    services.input = &input;
+    services.hotKeys = hotKeys;
+    services.uptime = [&now] { return now; };
+    services.screens = [] {
+        return QList<WheelController::Screen>{{QRectF(0, 0, 1440, 900), QRectF(0, 0, 1440, 875)}};
+    };
+    WheelController controller(store, std::move(services));
     controller.start();
     // Starting cancels whatever was going on until a tick has seen the keys up.
     QCoreApplication::sendPostedEvents();
