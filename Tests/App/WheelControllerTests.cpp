@@ -530,3 +530,20 @@ TEST_F(WheelControllerTest, AnApplicationShortcutClosesTheWheelAndHidesTheApplic
     EXPECT_FALSE(controller->isWheelVisible());
     EXPECT_EQ(events(), (Events{{QStringLiteral("hide"), files.target}}));
 }
+
+TEST_F(WheelControllerTest, AKeyThatRepeatsAsPressesWithoutReleasesCountsAsHeld) {
+    holdChord();
+    tickAfter(0.18);
+    ASSERT_TRUE(controller->isWheelVisible());
+    typeKey(upArrow);
+    ASSERT_EQ(controller->state().selected, std::optional<Direction>(Direction::north));
+
+    // The keyboard choice holds until the pointer has moved 6 points from where it was at the press; a
+    // repeat of the held arrow is no new press and does not move that point.
+    point(start + QPointF(4, 0));
+    tickAfter(0.02);
+    typeKey(upArrow);
+    point(start + QPointF(8, 0));
+    tickAfter(0.02);
+    EXPECT_EQ(controller->state().selected, std::nullopt);
+}
