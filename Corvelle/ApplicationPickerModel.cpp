@@ -5,7 +5,6 @@
 #include "InitialApplications.h"
 #include "RecentApplicationsQuery.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QPointer>

@@ -40,7 +40,7 @@ ApplicationPickerView::ApplicationPickerView(Store& store, bool allowsMultipleSe
     const QString title = allowsMultipleSelection ? QStringLiteral("添加应用") : QStringLiteral("选择应用");
     setWindowTitle(title);
     setFixedSize(sheetSize);
-    setModal(true);
+    setWindowModality(Qt::WindowModal);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(padding, padding, padding, padding);

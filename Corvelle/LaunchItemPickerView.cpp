@@ -69,7 +69,7 @@ LaunchItemPickerView::LaunchItemPickerView(Store& store, Direction direction, st
     const QString title = QStringLiteral("设置") + direction.title() + QStringLiteral("方入口");
     setWindowTitle(title);
     setFixedSize(sheetSize);
-    setModal(true);
+    setWindowModality(Qt::WindowModal);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(padding, padding, padding, padding);
@@ -196,8 +196,7 @@ QWidget* LaunchItemPickerView::makeWebsitePage() {
     address_->setPlaceholderText(QStringLiteral("https://www.example.com"));
     address_->setAccessibleName(QStringLiteral("网页地址"));
     address_->setObjectName(QStringLiteral("entry-website-address"));
-    address_->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase |
-                                  Qt::ImhUrlCharactersOnly);
+    address_->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
     addressBlock->addWidget(address_);
     addressHint_ = plainLabel(QString(), 11, QFont::Normal, page);
     addressBlock->addWidget(addressHint_);

@@ -209,6 +209,9 @@ TEST_F(EntrySheet, EveryPageKeepsItsChoiceAndSaveTakesTheShownOne) {
         click(PickerWorld::row(view.get(), "Viewer"));
         EXPECT_TRUE(view->isVisible());
         EXPECT_EQ(PickerWorld::row(view.get(), "Viewer")->symbolName(), "checkmark.circle.fill");
+        // A chosen suggestion is not listed a second time.
+        EXPECT_EQ(PickerWorld::shownRows(view.get()), (QStringList{"Editor", "Viewer"}));
+        test::saveRender(view->grab().toImage(), "launch-item-picker-application");
 
         choosePage(view.get(), "文件夹");
         EXPECT_FALSE(button(view.get(), "保存")->isEnabled());
@@ -256,6 +259,12 @@ TEST_F(EntrySheet, ABrowsedApplicationIsListedFirstAndTicked) {
     EXPECT_EQ(view->applications().search(), "");
     EXPECT_EQ(PickerWorld::shownRows(view.get()), (QStringList{"Handy Tool", "Editor", "Viewer"}));
     EXPECT_EQ(PickerWorld::row(view.get(), "Handy Tool")->symbolName(), "checkmark.circle.fill");
+    // The browsed application answers the search like the suggestions, by name or by path.
+    view->applications().setSearch("/opt/");
+    EXPECT_EQ(PickerWorld::shownRows(view.get()), QStringList{"Handy Tool"});
+    view->applications().setSearch("edit");
+    EXPECT_EQ(PickerWorld::shownRows(view.get()), QStringList{"Editor"});
+    view->applications().setSearch("");
 
     // An entry without a readable name is named by its file.
     world.panel->answer(QList<QUrl>{QUrl::fromLocalFile(nameless)});
