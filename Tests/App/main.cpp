@@ -1,16 +1,21 @@
 #include "HyperKeyMappingLease.h"
 #include "LeaseHolder.h"
+#include "StoreWorld.h"
 
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
-// Like the program's own entry, this executable is its own watchdog; it can also hold a lease for a test.
+// Like the program's own entry, this executable is its own watchdog; it can also hold a lease for a test or
+// run a store as another user.
 int main(int argc, char** argv) {
     if (corvelle::HyperKeyMappingLease::runWatchdogIfRequested(argc, argv)) {
         return 0;
     }
     if (const std::optional<int> status = corvelle::test::runLeaseHolderIfRequested(argc, argv)) {
+        return *status;
+    }
+    if (const std::optional<int> status = corvelle::test::runStoreProbeIfRequested(argc, argv)) {
         return *status;
     }
     // Widgets, timers and queued calls need an application object; the watchdog above never gets one.

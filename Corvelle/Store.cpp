@@ -1,0 +1,733 @@
+#include "Store.h"
+
+#include "AnalyticsEndpoint.h"
+#include "ApplicationDisplayName.h"
+#include "ApplicationIdentity.h"
+#include "AtomicFile.h"
+#include "CorvelleIdentity.h"
+#include "DefaultApplications.h"
+#include "HyperKeyMappingLease.h"
+#include "InitialApplications.h"
+#include "Json.h"
+#include "KeyLabels.h"
+#include "RecentApplicationsQuery.h"
+#include "SettingsDocument.h"
+#include "UuidText.h"
+
+#include <QCoroSignal>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPointer>
+
+#include <algorithm>
+#include <cerrno>
+#include <stdexcept>
+#include <unistd.h>
+#include <utility>
+
+namespace corvelle {
+
+namespace {
+
+// A failure of the store's own whose description is shown to the user.
+class StoreFailure : public std::runtime_error {
+public:
+    explicit StoreFailure(QString description)
+        : std::runtime_error(description.toStdString()), description(std::move(description)) {}
+    QString description;
+};
+
+QString describe(const std::exception& error) {
+    if (const auto* failure = dynamic_cast<const HyperKeyMappingLease::Failure*>(&error)) {
+        return failure->description();
+    }
+    if (const auto* failure = dynamic_cast<const StoreFailure*>(&error)) {
+        return failure->description;
+    }
+    return QString::fromUtf8(error.what());
+}
+
+std::optional<QByteArray> readWholeFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// Only these are handed to the default handler: other schemes may start programs.
+bool isWebAddress(const QUrl& url) {
+    const QString scheme = url.scheme();
+    return scheme == u"http" || scheme == u"https";
+}
+
+} // namespace
+
+Store::Store(std::shared_ptr<Workspace> workspace, OperatingSystemVersion systemVersion,
+             StoreCollaborators collaborators, QObject* parent)
+    : QObject(parent), workspace_(std::move(workspace)), hyperKey_(std::move(collaborators.hyperKey)),
+      fileURL_(
+          collaborators.fileURL.value_or(CorvelleIdentity::applicationSupport() + u'/' + settingsFileName())),
+      systemVersion_(systemVersion), applicationSeed_(std::move(collaborators.seed)),
+      recentApplications_(std::move(collaborators.loadRecent)), copyFile_(std::move(collaborators.copyFile)),
+      preferredLanguages_(collaborators.preferredLanguages.value_or(QLocale().uiLanguages())) {
+    if (!hyperKey_) {
+        throw std::invalid_argument("Store needs a hyper-key controller");
+    }
+    if (!applicationSeed_) {
+        applicationSeed_ = [workspace = workspace_, languages = preferredLanguages_] {
+            return InitialApplications::seed(*workspace, languages);
+        };
+    }
+    if (!recentApplications_) {
+        recentApplications_ = [workspace = workspace_, languages = preferredLanguages_] {
+            return RecentApplicationsQuery::fetch(workspace, false, languages);
+        };
+    }
+    if (!copyFile_) {
+        copyFile_ = [](const QString& source, const QString& destination) {
+            return QFile::copy(source, destination);
+        };
+    }
+
+    const bool existingInstallation = QFileInfo::exists(fileURL_);
+    if (collaborators.analytics) {
+        analytics_ = std::move(collaborators.analytics);
+    } else {
+        const BundleInfo& info = collaborators.bundleInfo ? *collaborators.bundleInfo : BundleInfo::main();
+        AnalyticsService::Options options;
+        options.fileURL = dataFolder() + u'/' + analyticsFileName();
+        // A settings file of its own (tests, tools) never reports to the real collector.
+        if (!collaborators.fileURL) {
+            if (const std::optional<QString> endpoint = info.string(QStringLiteral("CorvelleAnalyticsURL"))) {
+                options.endpoint = AnalyticsEndpoint::validated(*endpoint);
+            }
+        }
+        options.existingInstallation = existingInstallation;
+        options.featureEnabled = info.boolean(QStringLiteral("CorvelleUsageAnalyticsEnabled"));
+        options.automaticallyUploads = true;
+        analytics_ = AnalyticsService::make(options);
+    }
+
+    std::optional<ApplicationSeed> firstStartSeed;
+    if (existingInstallation) {
+        std::optional<Configuration> decoded;
+        if (const std::optional<QByteArray> bytes = readWholeFile(fileURL_)) {
+            try {
+                decoded = SettingsDocument::decode(*bytes);
+            } catch (const std::exception&) {
+                // An undecodable file is handled like an unreadable one.
+            }
+        }
+        if (decoded) {
+            config_ = decoded->validated();
+        } else {
+            config_ = freshConfiguration(applicationSeed_(), {});
+            // The file is copied aside before anything may replace it, and never replaced when that fails.
+            const QString backupName = QStringLiteral("settings.recovery-") +
+                                       UuidText::upper(QUuid::createUuid()) + QStringLiteral(".json");
+            if (copyFile_(fileURL_, dataFolder() + u'/' + backupName)) {
+                persistenceError_ = QStringLiteral("配置无法读取，已使用默认项目。原配置已备份至 ") +
+                                    backupName + QStringLiteral("。");
+            } else {
+                canSave_ = false;
+                persistenceError_ =
+                    QStringLiteral("配置无法读取且无法备份，已暂停保存以保留原文件。请检查配置目录权限。");
+            }
+        }
+    } else {
+        firstStartSeed = applicationSeed_();
+        config_ = freshConfiguration(*firstStartSeed, {});
+    }
+
+    showingSuperKeyGuide_ = !config_.hasCompletedOnboarding;
+    loadFirstRunDraft();
+
+    // A coarse timer may fire a little early; the delay is a lower bound.
+    autosaveTimer_.setTimerType(Qt::PreciseTimer);
+    autosaveTimer_.setSingleShot(true);
+    autosaveTimer_.setInterval(autosaveDelayMilliseconds);
+    connect(&autosaveTimer_, &QTimer::timeout, this, &Store::autosave);
+    connect(hyperKey_.get(), &HyperKeyControl::changed, this, &Store::changed);
+
+    if (firstStartSeed) {
+        save();
+        hasInitialSetupTask_ = true;
+        refineInitialSlots(std::move(*firstStartSeed), slotsRevision_);
+    }
+}
+
+Store::~Store() = default;
+
+QString Store::dataFolder() const {
+    return QFileInfo(fileURL_).absolutePath();
+}
+
+QString Store::draftPath() const {
+    return dataFolder() + u'/' + draftFileName();
+}
+
+Configuration Store::freshConfiguration(const ApplicationSeed& seed,
+                                        const QList<ApplicationCandidate>& recent) const {
+    Configuration configuration;
+    configuration.liquidGlassEnabled = systemVersion_.majorVersion > 25;
+    configuration.slots =
+        DefaultApplications::slots(recent, seed.running, seed.fallback, CorvelleIdentity::bundleIdentifier());
+    return configuration;
+}
+
+void Store::loadFirstRunDraft() {
+    if (config_.hasCompletedOnboarding || !QFileInfo::exists(draftPath())) {
+        return;
+    }
+    if (const std::optional<QByteArray> bytes = readWholeFile(draftPath())) {
+        try {
+            const FirstRunDraft draft = FirstRunDraft::decode(*bytes);
+            if (draft.isValid()) {
+                firstRunDraft_ = draft;
+                return;
+            }
+        } catch (const std::exception&) {
+            // Reported below like an unreadable file.
+        }
+    }
+    firstRunError_ = QStringLiteral("上次的引导选择无法读取，请重新选择或使用推荐设置。");
+}
+
+QCoro::Task<> Store::refineInitialSlots(ApplicationSeed seed, std::int64_t revision) {
+    const QPointer<Store> self(this);
+    // Kept in this frame: the query may outlive the store.
+    const StoreCollaborators::RecentProvider load = recentApplications_;
+    const QList<ApplicationCandidate> recent = co_await load();
+    if (!self) {
+        co_return;
+    }
+    // Slots changed while the query ran are the user's, and they win.
+    if (slotsRevision_ == revision) {
+        const std::vector<std::optional<LaunchItem>> slots = DefaultApplications::slots(
+            recent, seed.running, seed.fallback, CorvelleIdentity::bundleIdentifier());
+        if (slots != config_.slots) {
+            Configuration refined = config_;
+            refined.slots = slots;
+            setConfig(refined);
+        }
+        save();
+    }
+    initialSetupFinished_ = true;
+    Q_EMIT initialSetupFinished();
+}
+
+QCoro::Task<> Store::waitForInitialSetup() {
+    if (isInitialSetupRunning()) {
+        co_await qCoro(this, &Store::initialSetupFinished);
+    }
+}
+
+void Store::setConfig(const Configuration& configuration) {
+    const bool slotsDiffer = config_.slots != configuration.slots;
+    config_ = configuration;
+    if (slotsDiffer) {
+        ++slotsRevision_;
+    }
+    Q_EMIT configChanged();
+    Q_EMIT changed();
+    autosaveTimer_.start();
+}
+
+void Store::autosave() {
+    save();
+    analytics_->preferencesChanged(config_);
+}
+
+void Store::save() {
+    if (!canSave_) {
+        return;
+    }
+    try {
+        writeConfiguration(config_);
+        setPersistenceError(std::nullopt);
+    } catch (const std::exception& error) {
+        setPersistenceError(QStringLiteral("设置保存失败：") + describe(error));
+    }
+}
+
+void Store::writeConfiguration(const Configuration& configuration) {
+    AtomicFile::createDirectories(dataFolder(), 0700);
+    AtomicFile::write(fileURL_, SettingsDocument::encode(configuration.validated()));
+}
+
+void Store::saveFirstRunDraft(const FirstRunDraft& draft) {
+    if (config_.hasCompletedOnboarding || !draft.isValid()) {
+        return;
+    }
+    try {
+        AtomicFile::createDirectories(dataFolder(), 0700);
+        AtomicFile::write(draftPath(), draft.encode(), 0600);
+    } catch (const std::exception&) {
+        setFirstRunError(QStringLiteral("引导选择暂未保存，请检查本机存储权限后重试。"));
+        return;
+    }
+    setFirstRunDraft(draft);
+    setFirstRunError(std::nullopt);
+}
+
+void Store::clearFirstRunDraft() {
+    const QString path = draftPath();
+    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT) {
+        throw FileError(path, errno);
+    }
+    setFirstRunDraft(std::nullopt);
+}
+
+void Store::setMessage(const std::optional<QString>& message) {
+    message_ = message;
+    Q_EMIT messageChanged();
+    Q_EMIT changed();
+}
+
+void Store::setPersistenceError(const std::optional<QString>& error) {
+    persistenceError_ = error;
+    Q_EMIT persistenceErrorChanged();
+    Q_EMIT changed();
+}
+
+void Store::setShortcutRecordingMode(ShortcutRecordingMode mode) {
+    shortcutRecordingMode_ = mode;
+    Q_EMIT shortcutRecordingModeChanged();
+    Q_EMIT changed();
+}
+
+void Store::setShortcutIssue(const std::optional<QString>& issue) {
+    shortcutIssue_ = issue;
+    Q_EMIT shortcutIssueChanged();
+    Q_EMIT changed();
+}
+
+void Store::setApplicationShortcutIssues(const ShortcutIssues& issues) {
+    applicationShortcutIssues_ = issues;
+    Q_EMIT applicationShortcutIssuesChanged();
+    Q_EMIT changed();
+}
+
+void Store::setHyperApplicationShortcutIssues(const ShortcutIssues& issues) {
+    hyperApplicationShortcutIssues_ = issues;
+    Q_EMIT hyperApplicationShortcutIssuesChanged();
+    Q_EMIT changed();
+}
+
+void Store::setShowingSuperKeyGuide(bool showing) {
+    showingSuperKeyGuide_ = showing;
+    Q_EMIT showingSuperKeyGuideChanged();
+    Q_EMIT changed();
+}
+
+void Store::setShowingHyperKeyAuthorization(bool showing) {
+    showingHyperKeyAuthorization_ = showing;
+    Q_EMIT showingHyperKeyAuthorizationChanged();
+    Q_EMIT changed();
+}
+
+void Store::setShowingGuideReview(bool showing) {
+    showingGuideReview_ = showing;
+    Q_EMIT showingGuideReviewChanged();
+    Q_EMIT changed();
+}
+
+void Store::setFirstRunDraft(const std::optional<FirstRunDraft>& draft) {
+    firstRunDraft_ = draft;
+    Q_EMIT firstRunDraftChanged();
+    Q_EMIT changed();
+}
+
+void Store::setFirstRunError(const std::optional<QString>& error) {
+    firstRunError_ = error;
+    Q_EMIT firstRunErrorChanged();
+    Q_EMIT changed();
+}
+
+void Store::setIsResettingConfiguration(bool resetting) {
+    isResettingConfiguration_ = resetting;
+    Q_EMIT isResettingConfigurationChanged();
+    Q_EMIT changed();
+}
+
+void Store::launch(const LaunchItem& item, LaunchSource source,
+                   const std::optional<RunningApplication>& frontmostApplication) {
+    const std::optional<QUrl> url = item.url();
+    if (!url || (item.kind == LaunchItem::Kind::website && !isWebAddress(*url))) {
+        setMessage(QStringLiteral("这个入口的地址无效，请重新设置。"));
+        return;
+    }
+    const QString name = displayName(item);
+    if (item.kind != LaunchItem::Kind::website) {
+        if (!QFileInfo::exists(url->toLocalFile())) {
+            setMessage(QStringLiteral("找不到“") + name +
+                       QStringLiteral("”。应用或文件夹可能已被移动，请重新选择。"));
+            return;
+        }
+        if (item.kind == LaunchItem::Kind::application) {
+            openApplication(*url, name, source, frontmostApplication);
+            return;
+        }
+    }
+    if (workspace_->open(*url)) {
+        analytics_->record(item.kind == LaunchItem::Kind::folder ? AnalyticsAction::folder
+                                                                 : AnalyticsAction::website,
+                           config_);
+    } else {
+        setMessage(QStringLiteral("无法打开“") + name + QStringLiteral("”。请检查地址。"));
+    }
+}
+
+void Store::openApplication(const QUrl& url, const QString& name, LaunchSource source,
+                            const std::optional<RunningApplication>& frontmostApplication) {
+    const std::optional<RunningApplication> front =
+        frontmostApplication ? frontmostApplication : workspace_->frontmostApplication();
+    if (front && !workspace_->isHidden(*front) && !workspace_->isTerminated(*front)) {
+        const std::optional<Bundle> target = workspace_->bundle(url);
+        const ApplicationIdentity targetIdentity{target ? target->bundleIdentifier : std::nullopt, url};
+        const ApplicationIdentity frontIdentity{front->bundleIdentifier, front->bundleURL};
+        if (frontIdentity.matches(targetIdentity)) {
+            if (source == LaunchSource::applicationShortcut || config_.hideFrontmost) {
+                if (workspace_->hide(*front)) {
+                    analytics_->record(AnalyticsAction::hide, config_);
+                }
+            }
+            return;
+        }
+    }
+    const std::optional<QUuid> token = analytics_->consentToken();
+    workspace_->openApplication(
+        url, [self = QPointer<Store>(this), name, token](const std::optional<QString>& error) {
+            if (!self) {
+                return;
+            }
+            if (error) {
+                self->setMessage(QStringLiteral("无法打开“") + name + QStringLiteral("”：") + *error);
+            } else {
+                self->analytics_->record(AnalyticsAction::application, self->config_, token);
+            }
+        });
+}
+
+QString Store::displayName(const LaunchItem& item) {
+    if (item.kind == LaunchItem::Kind::application) {
+        if (const std::optional<QUrl> url = item.url()) {
+            if (const auto cached = applicationNames_.constFind(item.target);
+                cached != applicationNames_.cend()) {
+                return *cached;
+            }
+            if (const std::optional<QString> name =
+                    ApplicationDisplayName::localizedName(*workspace_, *url, preferredLanguages_)) {
+                applicationNames_.insert(item.target, *name);
+                return *name;
+            }
+        }
+    }
+    return item.name;
+}
+
+LaunchItemIcon Store::icon(const std::optional<LaunchItem>& item) {
+    if (!item) {
+        return {QStringLiteral("plus"), QIcon(), QStringLiteral("添加快捷入口")};
+    }
+    if (const auto cached = icons_.constFind(item->target); cached != icons_.cend()) {
+        return *cached;
+    }
+    LaunchItemIcon found;
+    if (item->kind == LaunchItem::Kind::website) {
+        found = {QStringLiteral("globe"), QIcon(), QStringLiteral("网页")};
+    } else {
+        const std::optional<QUrl> url = item->url();
+        found.image = workspace_->icon(url ? url->toLocalFile() : item->target);
+    }
+    icons_.insert(item->target, found);
+    return found;
+}
+
+QString Store::activationLabel() const {
+    if (config_.hyperKey.enabled && hyperKey_->isActive()) {
+        return config_.hyperKey.triggerLabel();
+    }
+    if (!config_.activationShortcutEnabled) {
+        return QStringLiteral("未设置呼出快捷键");
+    }
+    KeyChord chord = config_.selectedActivationShortcut();
+    if (chord.key) {
+        // The stored label was recorded on some keyboard layout; show the key as the current one names it.
+        chord.key->label = KeyLabels::currentLayoutLabel(*chord.key);
+    }
+    return chord.symbols();
+}
+
+QString Store::activationToolTip() const {
+    const bool hyperKeyRuns = config_.hyperKey.enabled && hyperKey_->isActive();
+    if (!hyperKeyRuns && !config_.activationShortcutEnabled) {
+        return QStringLiteral("Corvelle · 未设置可用呼出按键，点击菜单打开设置");
+    }
+    return QStringLiteral("Corvelle · 按住 ") + activationLabel() +
+           QStringLiteral("，鼠标或方向键选择，松手打开");
+}
+
+void Store::setHyperKeyEnabled(bool enabled, bool permissionGranted) {
+    Configuration updated = config_;
+    if (!enabled || permissionGranted) {
+        setShowingHyperKeyAuthorization(false);
+        updated.hyperKey.enabled = enabled;
+        setConfig(updated);
+    } else {
+        updated.hyperKey.enabled = false;
+        setConfig(updated);
+        setShowingHyperKeyAuthorization(true);
+    }
+}
+
+void Store::useOrdinaryActivationShortcut() {
+    Configuration updated = config_;
+    updated.hyperKey.enabled = false;
+    updated.activationShortcutEnabled = true;
+    setConfig(updated.validated());
+    setShowingHyperKeyAuthorization(false);
+}
+
+void Store::completeOnboarding(bool enableHyperKey) {
+    Configuration updated = config_;
+    updated.hasCompletedOnboarding = true;
+    updated.hyperKey.enabled = enableHyperKey;
+    setConfig(updated);
+    save();
+    setShowingSuperKeyGuide(false);
+    try {
+        clearFirstRunDraft();
+    } catch (const std::exception&) {
+        // The guide is over either way; a leftover draft is ignored once onboarding is complete.
+    }
+}
+
+bool Store::finishFirstRun(const FirstRunDraft& draft, bool enableHyperKey, bool permissionGranted) {
+    if (config_.hasCompletedOnboarding || !canSave_ || !draft.hyperKey.source.isValid() ||
+        !draft.shortcut.isValid()) {
+        setFirstRunError(QStringLiteral("暂时无法保存设置，请检查按键选择和本机存储权限。"));
+        return false;
+    }
+    if (draft.input == FirstRunInput::superKey && enableHyperKey && !permissionGranted) {
+        setFirstRunError(QStringLiteral("尚未检测到当前 Corvelle 的系统授权。也可以先使用普通快捷键。"));
+        return false;
+    }
+    const Configuration updated = draft.applying(config_, enableHyperKey);
+    if (registerActivationShortcut && !registerActivationShortcut(updated.activationShortcut())) {
+        setFirstRunError(QStringLiteral(
+            "这个呼出快捷键已被占用，请返回「按键」选择其他普通快捷键。超级键的备用快捷键也需要可用。"));
+        setShortcutIssue(QStringLiteral(
+            "这个呼出快捷键已被占用，请返回「按键」选择其他普通快捷键。超级键的备用快捷键也需要可用。"));
+        return false;
+    }
+    try {
+        writeConfiguration(updated);
+    } catch (const std::exception&) {
+        // No hot key may stay registered for a configuration that was not stored.
+        if (registerActivationShortcut) {
+            registerActivationShortcut(std::nullopt);
+        }
+        setFirstRunError(QStringLiteral("设置未能保存，请检查本机存储权限后重试。"));
+        return false;
+    }
+    setShortcutIssue(std::nullopt);
+    setConfig(updated);
+    setPersistenceError(std::nullopt);
+    setFirstRunError(std::nullopt);
+    setShowingSuperKeyGuide(false);
+    try {
+        clearFirstRunDraft();
+    } catch (const std::exception&) {
+        // A leftover draft is ignored once onboarding is complete.
+    }
+    return true;
+}
+
+void Store::addApplicationShortcuts(const QList<QUrl>& urls) {
+    std::vector<ApplicationShortcut> entries = config_.applicationShortcuts;
+    for (const QUrl& url : urls) {
+        if (!url.isLocalFile() || QFileInfo(url.toLocalFile()).suffix().toLower() != u"desktop") {
+            continue;
+        }
+        const std::optional<Bundle> added = workspace_->bundle(url);
+        if (!added) {
+            continue;
+        }
+        const ApplicationIdentity identity{added->bundleIdentifier, url};
+        const bool present =
+            std::any_of(entries.begin(), entries.end(), [&](const ApplicationShortcut& entry) {
+                const std::optional<QUrl> entryURL = entry.application.url();
+                if (!entryURL) {
+                    return false;
+                }
+                const std::optional<Bundle> existing = workspace_->bundle(*entryURL);
+                return ApplicationIdentity{existing ? existing->bundleIdentifier : std::nullopt, *entryURL}
+                    .matches(identity);
+            });
+        if (present) {
+            continue;
+        }
+        const QString path = url.toLocalFile();
+        const QString name = ApplicationDisplayName::localizedName(*workspace_, url, preferredLanguages_)
+                                 .value_or(QFileInfo(path).completeBaseName());
+        applicationNames_.remove(path);
+        entries.emplace_back(QUuid::createUuid(), LaunchItem{name, path, LaunchItem::Kind::application});
+    }
+    Configuration updated = config_;
+    updated.applicationShortcuts = std::move(entries);
+    setConfig(updated);
+}
+
+void Store::moveApplicationShortcuts(const QSet<qsizetype>& positions, qsizetype destination) {
+    const std::vector<ApplicationShortcut>& entries = config_.applicationShortcuts;
+    const auto count = static_cast<qsizetype>(entries.size());
+    if (shortcutRecordingMode_.isRecording() || positions.isEmpty() || destination < 0 ||
+        destination > count) {
+        return;
+    }
+    if (std::any_of(positions.begin(), positions.end(),
+                    [count](qsizetype p) { return p < 0 || p >= count; })) {
+        return;
+    }
+    std::vector<ApplicationShortcut> moved;
+    std::vector<ApplicationShortcut> kept;
+    qsizetype insertion = destination;
+    for (qsizetype position = 0; position < count; ++position) {
+        if (positions.contains(position)) {
+            moved.push_back(entries[static_cast<std::size_t>(position)]);
+            if (position < destination) {
+                --insertion;
+            }
+        } else {
+            kept.push_back(entries[static_cast<std::size_t>(position)]);
+        }
+    }
+    kept.insert(kept.begin() + insertion, moved.begin(), moved.end());
+    if (kept != entries) {
+        Configuration updated = config_;
+        updated.applicationShortcuts = std::move(kept);
+        setConfig(updated);
+    }
+}
+
+void Store::moveApplicationShortcut(const QUuid& moved, const QUuid& target) {
+    const std::vector<ApplicationShortcut>& entries = config_.applicationShortcuts;
+    auto position = [&entries](const QUuid& id) -> std::optional<qsizetype> {
+        const auto found = std::find_if(entries.begin(), entries.end(),
+                                        [&id](const ApplicationShortcut& entry) { return entry.id == id; });
+        if (found == entries.end()) {
+            return std::nullopt;
+        }
+        return found - entries.begin();
+    };
+    const std::optional<qsizetype> source = position(moved);
+    const std::optional<qsizetype> destination = position(target);
+    if (!source || !destination || *source == *destination) {
+        return;
+    }
+    moveApplicationShortcuts({*source}, *source > *destination ? *destination : *destination + 1);
+}
+
+std::optional<QString> Store::setApplicationShortcut(const std::optional<KeyChord>& chord, const QUuid& id) {
+    return assignShortcut(chord, id, false);
+}
+
+std::optional<QString> Store::setHyperApplicationShortcut(const std::optional<KeyChord>& chord,
+                                                          const QUuid& id) {
+    return assignShortcut(chord, id, true);
+}
+
+std::optional<QString> Store::assignShortcut(const std::optional<KeyChord>& chord, const QUuid& id,
+                                             bool hyper) {
+    const std::vector<ApplicationShortcut>& entries = config_.applicationShortcuts;
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [&id](const ApplicationShortcut& entry) { return entry.id == id; });
+    if (found == entries.end()) {
+        return std::nullopt;
+    }
+    if (chord) {
+        const Configuration::ApplicationName name = [this](const LaunchItem& item) {
+            return displayName(item);
+        };
+        const std::optional<QString> issue = hyper ? config_.hyperApplicationShortcutIssue(*chord, id, name)
+                                                   : config_.applicationShortcutIssue(*chord, id, name);
+        if (issue) {
+            return issue;
+        }
+    }
+    Configuration updated = config_;
+    ApplicationShortcut& entry =
+        updated.applicationShortcuts[static_cast<std::size_t>(found - entries.begin())];
+    (hyper ? entry.hyperShortcut : entry.shortcut) = chord;
+    setConfig(updated);
+    return std::nullopt;
+}
+
+QCoro::Task<bool> Store::resetConfiguration() {
+    if (!canSave_) {
+        setMessage(QStringLiteral("配置文件目前不可安全写入，无法重置设置。请先处理设置窗口中的存储提示。"));
+        co_return false;
+    }
+    if (isResettingConfiguration_) {
+        co_return false;
+    }
+    setIsResettingConfiguration(true);
+    const QPointer<Store> self(this);
+    // The first-start refinement must not write after the reset.
+    co_await waitForInitialSetup();
+    if (!self) {
+        co_return false;
+    }
+    const ApplicationSeed seed = applicationSeed_();
+    const StoreCollaborators::RecentProvider load = recentApplications_;
+    const QList<ApplicationCandidate> recent = co_await load();
+    if (!self) {
+        co_return false;
+    }
+    const Configuration fresh = freshConfiguration(seed, recent);
+    try {
+        if (!analytics_->clear()) {
+            throw StoreFailure(
+                QStringLiteral("统计分享已停止，但本机状态无法保存。请检查文件夹权限后重试。"));
+        }
+        clearFirstRunDraft();
+        replaceConfiguration(fresh);
+    } catch (const std::exception& error) {
+        setMessage(QStringLiteral("未能重置设置，原配置已保留：") + describe(error));
+        setIsResettingConfiguration(false);
+        co_return false;
+    }
+    setShowingHyperKeyAuthorization(false);
+    setShowingGuideReview(false);
+    setShowingSuperKeyGuide(false);
+    setIsResettingConfiguration(false);
+    co_return true;
+}
+
+void Store::replaceConfiguration(const Configuration& configuration) {
+    // Gives the keyboard its own mapping back before a configuration that may switch the key off is written.
+    hyperKey_->configure(HyperKeyConfiguration::disabled(), false, false, false);
+    if (hyperKey_->recoveryIssue()) {
+        throw HyperKeyMappingLease::Failure(HyperKeyMappingLease::Failure::recoveryUnavailable);
+    }
+    try {
+        writeConfiguration(configuration);
+    } catch (const std::exception&) {
+        hyperKey_->configure(config_.hyperKey, config_.enabled && config_.hasCompletedOnboarding,
+                             shortcutRecordingMode_.isRecording(), false);
+        throw;
+    }
+    setShortcutRecordingMode(ShortcutRecordingMode::none);
+    setConfig(configuration);
+    setPersistenceError(std::nullopt);
+}
+
+} // namespace corvelle

@@ -1,0 +1,279 @@
+#pragma once
+
+#include "AnalyticsService.h"
+#include "ApplicationCandidate.h"
+#include "ApplicationSeed.h"
+#include "BundleInfo.h"
+#include "Configuration.h"
+#include "FirstRunDraft.h"
+#include "HyperKeyConfiguration.h"
+#include "KeyChord.h"
+#include "LaunchItem.h"
+#include "RunningApplication.h"
+#include "ShortcutRecordingMode.h"
+#include "SystemInfo.h"
+#include "Workspace.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QIcon>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QUrl>
+#include <QUuid>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace corvelle {
+
+// Where a launch request comes from: the wheel (or the status menu), or an application shortcut.
+enum class LaunchSource { wheel, applicationShortcut };
+
+// The picture of a launch item: one of the program's own symbols, which the view draws in its ink, or the
+// file's icon from the workspace.
+struct LaunchItemIcon {
+    std::optional<QString> symbolName;
+    QIcon image;
+    QString accessibilityDescription;
+};
+
+// What the store uses of the hyper-key controller it owns.
+class HyperKeyControl : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // The event tap and the key mapping are running.
+    virtual bool isActive() const = 0;
+    // An unfinished restoration of the keyboard mapping.
+    virtual std::optional<QString> recoveryIssue() const = 0;
+    virtual void configure(const HyperKeyConfiguration& configuration, bool allowed, bool recording,
+                           bool allowHyperKeyRecording) = 0;
+
+Q_SIGNALS:
+    // Any published state changed.
+    void changed();
+};
+
+// The store's collaborators; each one left empty gets the program's own.
+struct StoreCollaborators {
+    using SeedProvider = std::function<ApplicationSeed()>;
+    using RecentProvider = std::function<QCoro::Task<QList<ApplicationCandidate>>()>;
+    using CopyFile = std::function<bool(const QString& source, const QString& destination)>;
+
+    // The settings file; none means "settings.json" in the data folder, and only then is the analytics
+    // endpoint taken from the bundle information.
+    std::optional<QString> fileURL;
+    // The running and fallback applications, at once.
+    SeedProvider seed;
+    // The recently used applications, gathered without blocking.
+    RecentProvider loadRecent;
+    std::unique_ptr<AnalyticsService> analytics;
+    std::unique_ptr<HyperKeyControl> hyperKey;
+    // Copies a file byte for byte to a new path; false when it could not.
+    CopyFile copyFile;
+    std::optional<BundleInfo> bundleInfo;
+    std::optional<QStringList> preferredLanguages;
+};
+
+// The program's centre: the current configuration and its file, the user-visible messages, launching, and the
+// operations that change more than one setting at once. Lives on the GUI thread.
+class Store : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(corvelle::Configuration config READ config WRITE setConfig NOTIFY configChanged)
+    Q_PROPERTY(std::optional<QString> message READ message WRITE setMessage NOTIFY messageChanged)
+    Q_PROPERTY(std::optional<QString> persistenceError READ persistenceError NOTIFY persistenceErrorChanged)
+    Q_PROPERTY(corvelle::ShortcutRecordingMode shortcutRecordingMode READ shortcutRecordingMode WRITE
+                   setShortcutRecordingMode NOTIFY shortcutRecordingModeChanged)
+    Q_PROPERTY(std::optional<QString> shortcutIssue READ shortcutIssue WRITE setShortcutIssue NOTIFY
+                   shortcutIssueChanged)
+    Q_PROPERTY(ShortcutIssues applicationShortcutIssues READ applicationShortcutIssues WRITE
+                   setApplicationShortcutIssues NOTIFY applicationShortcutIssuesChanged)
+    Q_PROPERTY(ShortcutIssues hyperApplicationShortcutIssues READ hyperApplicationShortcutIssues WRITE
+                   setHyperApplicationShortcutIssues NOTIFY hyperApplicationShortcutIssuesChanged)
+    Q_PROPERTY(bool showingSuperKeyGuide READ showingSuperKeyGuide WRITE setShowingSuperKeyGuide NOTIFY
+                   showingSuperKeyGuideChanged)
+    Q_PROPERTY(bool showingHyperKeyAuthorization READ showingHyperKeyAuthorization WRITE
+                   setShowingHyperKeyAuthorization NOTIFY showingHyperKeyAuthorizationChanged)
+    Q_PROPERTY(bool showingGuideReview READ showingGuideReview WRITE setShowingGuideReview NOTIFY
+                   showingGuideReviewChanged)
+    Q_PROPERTY(
+        std::optional<corvelle::FirstRunDraft> firstRunDraft READ firstRunDraft NOTIFY firstRunDraftChanged)
+    Q_PROPERTY(std::optional<QString> firstRunError READ firstRunError WRITE setFirstRunError NOTIFY
+                   firstRunErrorChanged)
+    Q_PROPERTY(
+        bool isResettingConfiguration READ isResettingConfiguration NOTIFY isResettingConfigurationChanged)
+
+public:
+    using ShortcutIssues = QHash<QUuid, QString>;
+    // Registers the activation hot key (none: unregisters it); false when the chord is taken.
+    using ActivationRegistrar = std::function<bool(const std::optional<KeyChord>&)>;
+
+    static constexpr int autosaveDelayMilliseconds = 180;
+
+    // Loads the settings (backing up a file that cannot be read), restores an unfinished first-run draft
+    // and, on the very first start, writes the settings at once and refines the slots in the background.
+    Store(std::shared_ptr<Workspace> workspace, OperatingSystemVersion systemVersion,
+          StoreCollaborators collaborators = {}, QObject* parent = nullptr);
+    ~Store() override;
+
+    static QString settingsFileName() { return QStringLiteral("settings.json"); }
+    static QString draftFileName() { return QStringLiteral("first-run-draft.json"); }
+    static QString analyticsFileName() { return QStringLiteral("analytics.json"); }
+
+    const Configuration& config() const { return config_; }
+    // Stores the value as it is; the validated value reaches the file after the autosave delay.
+    void setConfig(const Configuration& configuration);
+
+    AnalyticsService& analytics() const { return *analytics_; }
+    HyperKeyControl& hyperKey() const { return *hyperKey_; }
+    Workspace& workspace() const { return *workspace_; }
+    QString fileURL() const { return fileURL_; }
+    QString dataFolder() const;
+    // False once an unreadable settings file could not be backed up: no settings file is written again.
+    bool canSave() const { return canSave_; }
+
+    const std::optional<QString>& message() const { return message_; }
+    void setMessage(const std::optional<QString>& message);
+    const std::optional<QString>& persistenceError() const { return persistenceError_; }
+    ShortcutRecordingMode shortcutRecordingMode() const { return shortcutRecordingMode_; }
+    void setShortcutRecordingMode(ShortcutRecordingMode mode);
+    const std::optional<QString>& shortcutIssue() const { return shortcutIssue_; }
+    void setShortcutIssue(const std::optional<QString>& issue);
+    const ShortcutIssues& applicationShortcutIssues() const { return applicationShortcutIssues_; }
+    void setApplicationShortcutIssues(const ShortcutIssues& issues);
+    const ShortcutIssues& hyperApplicationShortcutIssues() const { return hyperApplicationShortcutIssues_; }
+    void setHyperApplicationShortcutIssues(const ShortcutIssues& issues);
+    bool showingSuperKeyGuide() const { return showingSuperKeyGuide_; }
+    void setShowingSuperKeyGuide(bool showing);
+    bool showingHyperKeyAuthorization() const { return showingHyperKeyAuthorization_; }
+    void setShowingHyperKeyAuthorization(bool showing);
+    bool showingGuideReview() const { return showingGuideReview_; }
+    void setShowingGuideReview(bool showing);
+    const std::optional<FirstRunDraft>& firstRunDraft() const { return firstRunDraft_; }
+    const std::optional<QString>& firstRunError() const { return firstRunError_; }
+    void setFirstRunError(const std::optional<QString>& error);
+    bool isResettingConfiguration() const { return isResettingConfiguration_; }
+
+    // Installed by the wheel controller while it runs.
+    ActivationRegistrar registerActivationShortcut;
+
+    // Whether the first-start slot refinement was started, and whether it is still running.
+    bool hasInitialSetupTask() const { return hasInitialSetupTask_; }
+    bool isInitialSetupRunning() const { return hasInitialSetupTask_ && !initialSetupFinished_; }
+    // Returns once the first-start refinement has finished; at once when there is none.
+    QCoro::Task<> waitForInitialSetup();
+
+    // Writes the current configuration unless saving is suspended; the outcome shows in persistenceError.
+    void save();
+    // Keeps an unfinished first-run guide's choices in their own file; ignored after onboarding or for
+    // invalid keys.
+    void saveFirstRunDraft(const FirstRunDraft& draft);
+
+    // Opens the item, or hides its application when that is in front and hiding applies. The wheel passes the
+    // application that was in front before it appeared; none asks the workspace now.
+    void launch(const LaunchItem& item, LaunchSource source,
+                const std::optional<RunningApplication>& frontmostApplication = std::nullopt);
+    QString displayName(const LaunchItem& item);
+    // The "plus" symbol without an item; looked up once per target otherwise.
+    LaunchItemIcon icon(const std::optional<LaunchItem>& item);
+    // The text that names the input calling the wheel, and the status item's tool tip built from it.
+    QString activationLabel() const;
+    QString activationToolTip() const;
+
+    void setHyperKeyEnabled(bool enabled, bool permissionGranted);
+    void useOrdinaryActivationShortcut();
+    void completeOnboarding(bool enableHyperKey);
+    // True when the guide's choices are in force and saved.
+    bool finishFirstRun(const FirstRunDraft& draft, bool enableHyperKey, bool permissionGranted);
+    void addApplicationShortcuts(const QList<QUrl>& urls);
+    void moveApplicationShortcuts(const QSet<qsizetype>& positions, qsizetype destination);
+    void moveApplicationShortcut(const QUuid& moved, const QUuid& target);
+    // The conflict message, or none when the chord was stored; clearing is never refused.
+    std::optional<QString> setApplicationShortcut(const std::optional<KeyChord>& chord, const QUuid& id);
+    std::optional<QString> setHyperApplicationShortcut(const std::optional<KeyChord>& chord, const QUuid& id);
+
+    // Fresh defaults with newly seeded slots, analytics and the first-run draft cleared; false when refused
+    // or failed, with the reason in message.
+    QCoro::Task<bool> resetConfiguration();
+
+Q_SIGNALS:
+    void configChanged();
+    void messageChanged();
+    void persistenceErrorChanged();
+    void shortcutRecordingModeChanged();
+    void shortcutIssueChanged();
+    void applicationShortcutIssuesChanged();
+    void hyperApplicationShortcutIssuesChanged();
+    void showingSuperKeyGuideChanged();
+    void showingHyperKeyAuthorizationChanged();
+    void showingGuideReviewChanged();
+    void firstRunDraftChanged();
+    void firstRunErrorChanged();
+    void isResettingConfigurationChanged();
+    // Anything the views show changed, the hyper-key controller's state included.
+    void changed();
+    void initialSetupFinished();
+
+private:
+    QString draftPath() const;
+    Configuration freshConfiguration(const ApplicationSeed& seed,
+                                     const QList<ApplicationCandidate>& recent) const;
+    void loadFirstRunDraft();
+    QCoro::Task<> refineInitialSlots(ApplicationSeed seed, std::int64_t revision);
+    void autosave();
+
+    // The one place that writes the settings file; throws on the first failing step.
+    void writeConfiguration(const Configuration& configuration);
+    void clearFirstRunDraft();
+    void replaceConfiguration(const Configuration& configuration);
+
+    void setPersistenceError(const std::optional<QString>& error);
+    void setFirstRunDraft(const std::optional<FirstRunDraft>& draft);
+    void setIsResettingConfiguration(bool resetting);
+
+    void openApplication(const QUrl& url, const QString& name, LaunchSource source,
+                         const std::optional<RunningApplication>& frontmostApplication);
+    std::optional<QString> assignShortcut(const std::optional<KeyChord>& chord, const QUuid& id, bool hyper);
+
+    std::shared_ptr<Workspace> workspace_;
+    std::unique_ptr<HyperKeyControl> hyperKey_;
+    std::unique_ptr<AnalyticsService> analytics_;
+    Configuration config_;
+    std::optional<QString> message_;
+    std::optional<QString> persistenceError_;
+    ShortcutRecordingMode shortcutRecordingMode_ = ShortcutRecordingMode::none;
+    std::optional<QString> shortcutIssue_;
+    ShortcutIssues applicationShortcutIssues_;
+    ShortcutIssues hyperApplicationShortcutIssues_;
+    bool showingSuperKeyGuide_ = false;
+    bool showingHyperKeyAuthorization_ = false;
+    bool showingGuideReview_ = false;
+    std::optional<FirstRunDraft> firstRunDraft_;
+    std::optional<QString> firstRunError_;
+    bool isResettingConfiguration_ = false;
+
+    QTimer autosaveTimer_;
+    QString fileURL_;
+    QHash<QString, LaunchItemIcon> icons_;
+    QHash<QString, QString> applicationNames_;
+    bool canSave_ = true;
+    std::int64_t slotsRevision_ = 0;
+    OperatingSystemVersion systemVersion_;
+    StoreCollaborators::SeedProvider applicationSeed_;
+    StoreCollaborators::RecentProvider recentApplications_;
+    StoreCollaborators::CopyFile copyFile_;
+    QStringList preferredLanguages_;
+    bool hasInitialSetupTask_ = false;
+    bool initialSetupFinished_ = false;
+};
+
+} // namespace corvelle

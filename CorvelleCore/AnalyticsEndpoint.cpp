@@ -1,0 +1,22 @@
+#include "AnalyticsEndpoint.h"
+
+#include "UriComponents.h"
+
+namespace corvelle {
+
+std::optional<QUrl> AnalyticsEndpoint::validated(const QString& text) {
+    // The raw components decide; QUrl would lowercase the scheme and decode the path first.
+    const std::optional<UriComponents> parts = UriComponents::split(text);
+    if (!parts || parts->scheme != u"https" || !parts->hasAuthority || parts->host.isEmpty() ||
+        parts->hasUser || parts->hasPassword || parts->hasQuery || parts->hasFragment ||
+        parts->rawPath != u"/v1/analytics") {
+        return std::nullopt;
+    }
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()) {
+        return std::nullopt;
+    }
+    return url;
+}
+
+} // namespace corvelle

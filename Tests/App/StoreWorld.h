@@ -1,0 +1,139 @@
+#pragma once
+
+#include "AnalyticsService.h"
+#include "DesktopFixture.h"
+#include "Simulated/SimulatedWorkspace.h"
+#include "Store.h"
+#include "TempDir.h"
+
+#include <QCoroTask>
+#include <QFuture>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QPromise>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace corvelle::test {
+
+// Remembers everything the store tells analytics; the consent token and the outcome of clear() are set by the
+// test.
+class RecordingAnalytics final : public AnalyticsService {
+    Q_OBJECT
+
+public:
+    struct Record {
+        AnalyticsAction action;
+        Configuration configuration;
+        // Set only for records made with a consent token argument.
+        std::optional<std::optional<QUuid>> consentToken;
+    };
+
+    std::vector<Record> records;
+    std::vector<Configuration> preferences;
+    // When each preferencesChanged arrived, in uptime seconds.
+    std::vector<double> preferencesTimes;
+    int clearCalls = 0;
+    bool clearResult = true;
+    std::optional<QUuid> token;
+
+    void start(const Configuration&) override {}
+    void preferencesChanged(const Configuration& configuration) override;
+    void record(AnalyticsAction action, const Configuration& configuration) override;
+    void record(AnalyticsAction action, const Configuration& configuration,
+                const std::optional<QUuid>& consentToken) override;
+    std::optional<QUuid> consentToken() const override { return token; }
+    bool clear() override;
+    bool persist() override { return false; }
+    bool sharingEnabled() const override { return false; }
+    bool writable() const override { return false; }
+};
+
+// A hyper-key controller whose state the test sets and whose configuration calls it remembers.
+class FakeHyperKey final : public HyperKeyControl {
+    Q_OBJECT
+
+public:
+    struct Call {
+        HyperKeyConfiguration configuration;
+        bool allowed;
+        bool recording;
+        bool allowHyperKeyRecording;
+    };
+
+    bool active = false;
+    std::optional<QString> issue;
+    std::vector<Call> calls;
+
+    bool isActive() const override { return active; }
+    std::optional<QString> recoveryIssue() const override { return issue; }
+    void configure(const HyperKeyConfiguration& configuration, bool allowed, bool recording,
+                   bool allowHyperKeyRecording) override {
+        calls.push_back({configuration, allowed, recording, allowHyperKeyRecording});
+    }
+    void announce() { Q_EMIT changed(); }
+};
+
+// The recently-used query as the test answers it: every query waits until deliver(), unless answers are
+// given at once.
+class RecentGate {
+public:
+    RecentGate() = default;
+    RecentGate(const RecentGate&) = delete;
+    RecentGate& operator=(const RecentGate&) = delete;
+    // A query still waiting gets an empty list, as the real one always answers.
+    ~RecentGate() { deliver({}); }
+
+    StoreCollaborators::RecentProvider provider();
+    int calls() const { return calls_; }
+    int waiting() const { return static_cast<int>(pending_.size()); }
+    // Answers every waiting query with this list.
+    void deliver(const QList<ApplicationCandidate>& recent);
+    void answerAtOnce(const QList<ApplicationCandidate>& recent) { immediate_ = recent; }
+
+private:
+    QFuture<QList<ApplicationCandidate>> query();
+
+    std::vector<std::shared_ptr<QPromise<QList<ApplicationCandidate>>>> pending_;
+    std::optional<QList<ApplicationCandidate>> immediate_;
+    int calls_ = 0;
+};
+
+// A user-facing application candidate that the default-slot rules accept.
+ApplicationCandidate candidate(const QString& name, const std::optional<QDateTime>& lastUsed = std::nullopt,
+                               const std::optional<QDateTime>& launchDate = std::nullopt);
+LaunchItem applicationItem(const QString& name);
+
+// A data folder, a desktop of its own, a Simulated workspace and the store's other collaborators.
+struct StoreWorld {
+    StoreWorld();
+
+    std::unique_ptr<Store> makeStore();
+    QString settingsPath() const { return data.file(Store::settingsFileName()); }
+    QString draftPath() const { return data.file(Store::draftFileName()); }
+    // Identity of the file now in the place of the settings (an atomic write gives a new one).
+    static ino_t inode(const QString& path);
+
+    DesktopFixture desktop;
+    TempDir data;
+    std::shared_ptr<SimulatedWorkspace> workspace = std::make_shared<SimulatedWorkspace>();
+    RecentGate recent;
+    ApplicationSeed seed;
+    int seedCalls = 0;
+    StoreCollaborators::CopyFile copyFile;
+    std::optional<BundleInfo> bundleInfo;
+    QStringList preferredLanguages{QStringLiteral("en")};
+    OperatingSystemVersion systemVersion{26, 0, 0};
+    // Those of the last store made.
+    RecordingAnalytics* analytics = nullptr;
+    FakeHyperKey* hyperKey = nullptr;
+};
+
+// "--store-probe FOLDER": starts a store on FOLDER/settings.json, changes and saves the configuration, waits
+// past the autosave delay and prints {"canSave": ..., "persistenceError": ...} on standard output.
+std::optional<int> runStoreProbeIfRequested(int argc, char** argv);
+
+} // namespace corvelle::test
