@@ -1,0 +1,22 @@
+#include "Xvfb.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+// Each process runs its own X server, so the tests can run in parallel; listing the tests needs none.
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests)) {
+        return RUN_ALL_TESTS();
+    }
+    const corvelle::test::Xvfb xvfb;
+    if (!xvfb.isRunning()) {
+        std::fputs("Xvfb did not start\n", stderr);
+        return 1;
+    }
+    const QCoreApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}
