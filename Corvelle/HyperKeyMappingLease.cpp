@@ -320,7 +320,8 @@ bool HyperKeyMappingLease::hasPendingRecovery(const QString& directory, const QS
 void HyperKeyMappingLease::releaseSyntheticModifiers(AccessibilityTrust& trust, EventTap& eventTap,
                                                      InputState& input) {
     if (trust.isTrusted()) {
-        eventTap.post(EventRecord::syntheticModifierEvent(input.modifierFlags()));
+        eventTap.post(EventRecord::syntheticModifierEvent(input.modifierFlags()),
+                      EventTap::Location::session);
     }
 }
 

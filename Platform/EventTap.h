@@ -41,7 +41,7 @@ public:
 
     // Posts where the platform can: at the session tap location (after the session's taps see it) or at the
     // HID level, as if it came from the keyboard; false where the platform cannot post.
-    virtual bool post(const EventRecord& event, Location location = Location::session) = 0;
+    virtual bool post(const EventRecord& event, Location location) = 0;
 };
 
 } // namespace corvelle

@@ -3,6 +3,7 @@
 #include "Linux/LinuxAccessibilityTrust.h"
 #include "Linux/LinuxEventTap.h"
 #include "Linux/LinuxKeyboardServices.h"
+#include "Linux/LinuxWorkspace.h"
 #include "Linux/LogindSystemEvents.h"
 #include "Linux/X11InputState.h"
 #include "Simulated/SimulatedAccessibilityTrust.h"
@@ -10,6 +11,7 @@
 #include "Simulated/SimulatedInputState.h"
 #include "Simulated/SimulatedKeyboardServices.h"
 #include "Simulated/SimulatedSystemEvents.h"
+#include "Simulated/SimulatedWorkspace.h"
 
 #include <QFile>
 #include <QtGlobal>
@@ -26,8 +28,8 @@ Platform Platform::fromEnvironment() {
 
 Platform Platform::linuxDesktop() {
     return {std::make_unique<LinuxKeyboardServices>(), std::make_unique<LinuxAccessibilityTrust>(),
-            std::make_unique<LinuxEventTap>(), std::make_unique<X11InputState>(),
-            std::make_unique<LogindSystemEvents>()};
+            std::make_unique<LinuxEventTap>(),         std::make_unique<X11InputState>(),
+            std::make_unique<LogindSystemEvents>(),    std::make_shared<LinuxWorkspace>()};
 }
 
 Platform Platform::simulated(const QString& stateFolder) {
@@ -35,7 +37,8 @@ Platform Platform::simulated(const QString& stateFolder) {
             std::make_unique<SimulatedAccessibilityTrust>(stateFolder),
             std::make_unique<SimulatedEventTap>(stateFolder),
             std::make_unique<SimulatedInputState>(stateFolder),
-            std::make_unique<SimulatedSystemEvents>(stateFolder)};
+            std::make_unique<SimulatedSystemEvents>(stateFolder),
+            std::make_shared<SimulatedWorkspace>(stateFolder)};
 }
 
 } // namespace corvelle

@@ -5,6 +5,7 @@
 #include "InputState.h"
 #include "KeyboardServices.h"
 #include "SystemEvents.h"
+#include "Workspace.h"
 
 #include <memory>
 
@@ -17,6 +18,8 @@ struct Platform {
     std::unique_ptr<EventTap> eventTap;
     std::unique_ptr<InputState> inputState;
     std::unique_ptr<SystemEvents> systemEvents;
+    // Shared: the recent-applications query keeps it while its worker reads the record of use.
+    std::shared_ptr<Workspace> workspace;
 
     // The Simulated platform when CORVELLE_PLATFORM is "simulated" and CORVELLE_SIMULATED_STATE names its
     // state folder; the Linux desktop otherwise.

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ApplicationCandidate.h"
+#include "ApplicationSeed.h"
+#include "Workspace.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QLocale>
+#include <QStringList>
+#include <QUrl>
+#include <QVariant>
+
+#include <optional>
+
+namespace corvelle {
+
+// Gathers the applications the system offers without a query and checks any application entry for use.
+class InitialApplications {
+public:
+    InitialApplications() = delete;
+
+    // The running regular applications in the reported order, and as fallbacks the default web browser
+    // followed by the first acceptable application of each group.
+    static ApplicationSeed seed(const Workspace& workspace,
+                                const QStringList& preferredLanguages = QLocale().uiLanguages(),
+                                const QList<QStringList>& groups = fallbackGroups());
+
+    // The candidate for an application entry, none when it is not one the user can launch: not an entry,
+    // gone, without its executable, in the trash, inside another bundle, kept out of menus, or the program
+    // itself. Symbolic links are resolved first; the candidate's target is the resolved path.
+    static std::optional<ApplicationCandidate>
+    candidate(const Workspace& workspace, const QUrl& url, const std::optional<QDateTime>& lastUsed,
+              const QStringList& preferredLanguages = QLocale().uiLanguages());
+
+    // The fallback groups, each tried in order until one of its paths yields a candidate.
+    static QList<QStringList> fallbackGroups();
+
+    // Truth of an information value: a number (or Boolean) by its Boolean value, a text when it is "1",
+    // "true" or "yes" in any letter case; anything else is false.
+    static bool isTrue(const QVariant& value);
+};
+
+} // namespace corvelle

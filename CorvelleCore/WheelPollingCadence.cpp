@@ -1,0 +1,35 @@
+#include "WheelPollingCadence.h"
+
+namespace corvelle {
+
+WheelPollingCadence WheelPollingCadence::choose(const Conditions& c) {
+    const bool blocked = c.onboarding || c.recording || c.menuTracking || c.suspended;
+    // A preview keeps polling even with the wheel switched off, but not while blocked.
+    if (c.preview || !c.enabled || blocked) {
+        return c.preview && !blocked ? tracking : stopped;
+    }
+    if (c.tracking || !c.available) {
+        return c.available ? tracking : stopped;
+    }
+    if (c.releasePending) {
+        return tracking;
+    }
+    if (c.modifierOnlyShortcut) {
+        return modifierFallback;
+    }
+    return stopped;
+}
+
+std::optional<double> WheelPollingCadence::interval() const {
+    switch (value_) {
+    case stopped:
+        return std::nullopt;
+    case modifierFallback:
+        return 0.05;
+    case tracking:
+        return 1.0 / 60;
+    }
+    return std::nullopt;
+}
+
+} // namespace corvelle

@@ -1,0 +1,40 @@
+#include "BundleInfo.h"
+
+#include <QFile>
+#include <QJsonDocument>
+
+#include <utility>
+
+namespace corvelle {
+
+BundleInfo::BundleInfo(QJsonObject dictionary) : dictionary_(std::move(dictionary)) {}
+
+const BundleInfo& BundleInfo::main() {
+    static const BundleInfo info = [] {
+        const QString override = qEnvironmentVariable("CORVELLE_BUNDLE_INFO");
+        return load(override.isEmpty() ? QStringLiteral(":/Info.json") : override);
+    }();
+    return info;
+}
+
+BundleInfo BundleInfo::load(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return BundleInfo();
+    }
+    return BundleInfo(QJsonDocument::fromJson(file.readAll()).object());
+}
+
+std::optional<QString> BundleInfo::string(const QString& key) const {
+    const QJsonValue value = dictionary_.value(key);
+    if (!value.isString()) {
+        return std::nullopt;
+    }
+    return value.toString();
+}
+
+bool BundleInfo::boolean(const QString& key) const {
+    return dictionary_.value(key).toBool(false);
+}
+
+} // namespace corvelle
