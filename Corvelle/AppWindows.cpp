@@ -1,7 +1,7 @@
 #include "AppWindows.h"
 
 #include "AboutView.h"
-#include "ActivationPolicy.h"
+#include "ActivationPolicyRecorder.h"
 #include "FeedbackStore.h"
 #include "FeedbackView.h"
 #include "SupportService.h"

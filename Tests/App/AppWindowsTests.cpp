@@ -1,5 +1,5 @@
 #include "AboutView.h"
-#include "ActivationPolicy.h"
+#include "ActivationPolicyRecorder.h"
 #include "AppWindows.h"
 #include "FeedbackStore.h"
 #include "FeedbackView.h"

@@ -1,4 +1,4 @@
-#include "ActivationPolicy.h"
+#include "ActivationPolicyRecorder.h"
 
 namespace corvelle {
 
