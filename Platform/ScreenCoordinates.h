@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QPointF>
+#include <QRectF>
 
 namespace corvelle {
 
@@ -13,6 +14,12 @@ struct ScreenCoordinates {
     // From the window system's device pixels (downward, origin at the top-left of the virtual desktop).
     // Without a screen there is nothing to convert against, and the point comes back as it is.
     static QPointF fromNativePixels(QPoint native);
+
+    // From and to Qt's logical pixels (downward, origin at the top-left of the virtual desktop), in which
+    // screens and windows are placed.
+    static QPointF fromLogical(QPointF logical);
+    static QRectF fromLogical(const QRectF& logical);
+    static QRectF toLogical(const QRectF& frame);
 };
 
 } // namespace corvelle
