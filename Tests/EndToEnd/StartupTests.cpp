@@ -106,7 +106,7 @@ TEST(Startup, ASecondCopyQuitsAtOnceAndSavesNothing) {
     WindowWatcher watcher;
     ProgramRun second(machine, {QStringLiteral("--settings")});
     EXPECT_EQ(second.waitForExit(), 0);
-    EXPECT_EQ(contents(machine.settingsFile()), handWritten);
+    EXPECT_EQ(contents(machine.settingsFile()).toStdString(), handWritten.toStdString());
     EXPECT_FALSE(QFileInfo::exists(retired)) << "the second copy still ran the start-up steps";
     EXPECT_EQ(watcher.mappedWindows(), 0) << "no window, although it was asked for one";
     EXPECT_EQ(contents(machine.lockFile()), QByteArray::number(first.pid()) + '\n');

@@ -1,6 +1,6 @@
 #include "Xvfb.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,11 @@ int main(int argc, char** argv) {
         std::fputs("Xvfb did not start\n", stderr);
         return 1;
     }
-    const QCoreApplication application(argc, argv);
+    // Connected to the server for the whole run: it ends when its last client goes.
+    char platform[] = "-platform";
+    char xcb[] = "xcb";
+    char* qtArgv[] = {argv[0], platform, xcb, nullptr};
+    int qtArgc = 3;
+    const QGuiApplication application(qtArgc, qtArgv);
     return RUN_ALL_TESTS();
 }
