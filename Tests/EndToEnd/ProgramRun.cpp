@@ -121,11 +121,11 @@ std::optional<int> ProgramRun::waitForExit() {
     return process_.exitCode();
 }
 
-std::optional<int> ProgramRun::terminate() {
+std::optional<int> ProgramRun::terminate(int signal) {
     if (process_.state() == QProcess::NotRunning) {
         return waitForExit();
     }
-    ::kill(static_cast<pid_t>(pid()), SIGTERM);
+    ::kill(static_cast<pid_t>(pid()), signal);
     return waitForExit();
 }
 

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <csignal>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -54,8 +56,8 @@ public:
     bool waitUntilRunning(const Machine& machine);
     // Until it ends by itself; its exit code, none when it is still running after the limit or crashed.
     std::optional<int> waitForExit();
-    // SIGTERM, then waitForExit().
-    std::optional<int> terminate();
+    // The signal, then waitForExit().
+    std::optional<int> terminate(int signal = SIGTERM);
 
 private:
     QProcess process_;

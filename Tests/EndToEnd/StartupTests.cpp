@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <unistd.h>
 
 namespace corvelle::test {
@@ -75,6 +76,19 @@ TEST(Startup, ALaterStartOpensTheMainWindowOnlyWhenAsked) {
         // Launching runs in one go, before the signal is handled; a window it opens is mapped by then.
         EXPECT_EQ(program.terminate(), 0);
         EXPECT_EQ(watcher.mappedWindows() > 0, c.opensWindow) << c.arguments.join(u' ').toStdString();
+    }
+}
+
+TEST(Startup, TerminationSignalsQuitLikeTheMenuDoes) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        Machine machine;
+        machine.writeSettledInstallation();
+        ProgramRun program(machine);
+        ASSERT_TRUE(program.waitUntilRunning(machine));
+        ASSERT_TRUE(QFile::remove(machine.settingsFile()));
+        EXPECT_EQ(program.terminate(signal), 0) << signal;
+        EXPECT_TRUE(QJsonDocument::fromJson(contents(machine.settingsFile())).isObject())
+            << signal << ": the settings were saved on the way out";
     }
 }
 
