@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 
 #include <csignal>
-
 #include <functional>
 #include <memory>
 #include <optional>
