@@ -105,43 +105,36 @@ AppDelegate::AppDelegate(Platform& platform, AppDelegateCollaborators collaborat
 
     installMainMenu();
     windows_ = std::make_unique<AppWindows>(AppWindows::Hosts{
-        .makeSettingsView =
-            [this] {
-                const QPointer<AppDelegate> self(this);
-                return new SettingsView(*store_, updates(), *support_,
-                                        {
-                                            .preview =
-                                                [self] {
-                                                    if (self && self->wheel_) {
-                                                        self->wheel_->showPreview();
-                                                    }
-                                                },
-                                            .feedback =
-                                                [self] {
-                                                    if (self) {
-                                                        self->showFeedback();
-                                                    }
-                                                },
-                                            .showSupport =
-                                                [self] {
-                                                    if (self) {
-                                                        self->showSupport();
-                                                    }
-                                                },
-                                            .showAbout =
-                                                [self] {
-                                                    if (self) {
-                                                        self->showAbout();
-                                                    }
-                                                },
-                                        });
-            },
+        .makeSettingsView = [this] { return makeSettingsView(); },
         .feedback = *feedback_,
         .support = *support_,
         .dismissWheel = [this] { dismissWheel(); },
         .activation = *collaborators_.activation,
         .mainMenu = mainMenu_,
     });
+}
+
+QWidget* AppDelegate::makeSettingsView() {
+    const QPointer<AppDelegate> self(this);
+    const auto guarded = [self](void (AppDelegate::*action)()) {
+        return [self, action] {
+            if (self) {
+                (self.data()->*action)();
+            }
+        };
+    };
+    return new SettingsView(*store_, updates(), *support_,
+                            {
+                                .preview =
+                                    [self] {
+                                        if (self && self->wheel_) {
+                                            self->wheel_->showPreview();
+                                        }
+                                    },
+                                .feedback = guarded(&AppDelegate::showFeedback),
+                                .showSupport = guarded(&AppDelegate::showSupport),
+                                .showAbout = guarded(&AppDelegate::showAbout),
+                            });
 }
 
 AppDelegate::~AppDelegate() {

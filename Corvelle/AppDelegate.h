@@ -19,6 +19,7 @@
 class QAction;
 class QMenu;
 class QSettings;
+class QWidget;
 
 namespace corvelle {
 
@@ -107,6 +108,7 @@ private:
     QCoro::Task<> afterInitialSetup(std::function<void(AppDelegate&)> step);
     void terminate();
     void updateStatusItem(const std::optional<QString>& availableVersion);
+    QWidget* makeSettingsView();
     void installMainMenu();
     void followAppearance();
     void dismissWheel();

@@ -6,6 +6,7 @@
 #include "HyperKeyWorld.h"
 #include "QtPrinters.h"
 #include "SettingsDocument.h"
+#include "SettingsView.h"
 #include "Simulated/SimulatedAccessibilityTrust.h"
 #include "Simulated/SimulatedHotKeyCenter.h"
 #include "SingleInstanceLock.h"
@@ -389,6 +390,34 @@ TEST_F(Shell, AFirstLaunchOpensTheMainWindowOnceTheSlotsAreRefined) {
     ASSERT_TRUE(waitUntil([this] { return delegate->windows().settingsWindow() != nullptr; }));
     EXPECT_TRUE(delegate->windows().settingsWindow()->isVisible());
     EXPECT_EQ(activation.policy(), ActivationPolicy::regular);
+}
+
+TEST_F(Shell, TheMainWindowsCallbacksActLikeTheMenu) {
+    settle();
+    launch();
+    delegate->showSettings();
+    auto* view = qobject_cast<SettingsView*>(delegate->windows().settingsWindow()->content());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(&view->store(), &delegate->store());
+    EXPECT_EQ(&view->updates(), &delegate->updates());
+    EXPECT_EQ(&view->support(), &delegate->support());
+
+    view->actions().preview();
+    EXPECT_TRUE(delegate->wheel()->isWheelVisible());
+    EXPECT_TRUE(delegate->wheel()->state().preview);
+    view->actions().showAbout();
+    EXPECT_FALSE(delegate->wheel()->isWheelVisible()) << "a window never opens under the wheel";
+    EXPECT_TRUE(delegate->windows().aboutWindow()->isVisible());
+    view->actions().feedback();
+    EXPECT_TRUE(delegate->windows().feedbackWindow()->isVisible());
+    view->actions().showSupport();
+    EXPECT_TRUE(delegate->windows().supportWindow()->isVisible());
+
+    // The menu's preview waits until the menu has closed.
+    openStatusMenu();
+    statusMenuAction(QStringLiteral("previewWheel"))->trigger();
+    closeStatusMenu();
+    EXPECT_TRUE(delegate->wheel()->isWheelVisible());
 }
 
 TEST_F(Shell, AMessageOpensTheMainWindow) {
