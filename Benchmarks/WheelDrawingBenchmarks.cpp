@@ -1,0 +1,127 @@
+#include "Simulated/SimulatedWorkspace.h"
+#include "Store.h"
+#include "WheelOverlay.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace corvelle;
+
+namespace {
+
+// Widgets need an application object; the benchmark's own entry makes none, so the first drawing benchmark
+// makes one, offscreen unless told otherwise. It is never destroyed: at exit Qt's own globals are already
+// gone.
+void ensureApplication() {
+    static int argc = 1;
+    static char name[] = "corvelle_benchmarks";
+    static char* argv[] = {name, nullptr};
+    [[maybe_unused]] static const QApplication* application = [] {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        return new QApplication(argc, argv);
+    }();
+}
+
+class IdleHyperKey final : public HyperKeyControl {
+public:
+    bool isActive() const override { return false; }
+    std::optional<QString> recoveryIssue() const override { return std::nullopt; }
+    void configure(const HyperKeyConfiguration&, bool, bool, bool) override {}
+};
+
+QCoro::Task<QList<ApplicationCandidate>> noRecentApplications() {
+    co_return {};
+}
+
+// A store in a folder of its own whose slots hold applications with icons, a folder, a web page and empty
+// slots, and the overlay of a shown wheel with one selection.
+struct OverlayFrame {
+    QTemporaryDir folder;
+    std::unique_ptr<Store> store;
+    std::unique_ptr<WheelOverlay> overlay;
+    QImage frame{520, 520, QImage::Format_ARGB32_Premultiplied};
+
+    explicit OverlayFrame(WheelStyle style) {
+        ensureApplication();
+        StoreCollaborators collaborators;
+        collaborators.fileURL = folder.filePath(Store::settingsFileName());
+        collaborators.seed = [] { return ApplicationSeed{}; };
+        collaborators.loadRecent = [] { return noRecentApplications(); };
+        collaborators.hyperKey = std::make_unique<IdleHyperKey>();
+        store = std::make_unique<Store>(std::make_shared<SimulatedWorkspace>(),
+                                        OperatingSystemVersion{26, 0, 0}, std::move(collaborators));
+        Configuration config = store->config();
+        config.wheelStyle = style;
+        config.liquidGlassEnabled = true;
+        config.slots = std::vector<std::optional<LaunchItem>>(Configuration::slotCount);
+        const Qt::GlobalColor colors[] = {Qt::blue, Qt::darkGreen, Qt::darkYellow, Qt::darkRed};
+        for (int i = 0; i < 4; ++i) {
+            config.slots[static_cast<std::size_t>(2 * i)] = application(i, colors[i]);
+        }
+        config.slots[1] =
+            LaunchItem::website(QStringLiteral("Docs"), QStringLiteral("https://example.com/docs"));
+        config.slots[3] = LaunchItem{QStringLiteral("Folder"), folder.path(), LaunchItem::Kind::folder};
+        store->setConfig(config);
+        overlay = std::make_unique<WheelOverlay>(*store, nullptr, nullptr);
+        overlay->setState({Direction::east, false});
+        draw();
+    }
+
+    LaunchItem application(int index, Qt::GlobalColor color) {
+        QImage icon(128, 128, QImage::Format_ARGB32);
+        icon.fill(color);
+        const QString iconPath = folder.filePath(QStringLiteral("icon%1.png").arg(index));
+        icon.save(iconPath);
+        const QString entry = folder.filePath(QStringLiteral("org.example.App%1.desktop").arg(index));
+        QFile file(entry);
+        file.open(QIODevice::WriteOnly);
+        file.write(
+            QStringLiteral("[Desktop Entry]\nType=Application\nName=Application %1\nExec=true\nIcon=%2\n")
+                .arg(index)
+                .arg(iconPath)
+                .toUtf8());
+        return {QStringLiteral("Application %1").arg(index), entry, LaunchItem::Kind::application};
+    }
+
+    void draw() {
+        frame.fill(Qt::transparent);
+        overlay->render(&frame, QPoint(), QRegion(), QWidget::DrawChildren);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+};
+
+WheelStyle styleOf(const benchmark::State& state) {
+    return WheelStyle::allCases()[static_cast<std::size_t>(state.range(0))];
+}
+
+} // namespace
+
+// One frame of a shown wheel whose backdrop, tiles and centre are kept as images: the goal is under 2 ms.
+static void BM_OverlayFrameCached(benchmark::State& state) {
+    OverlayFrame frame(styleOf(state));
+    for (auto _ : state) {
+        frame.draw();
+    }
+    state.SetLabel(styleOf(state).rawValue().toStdString());
+}
+BENCHMARK(BM_OverlayFrameCached)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+
+// The same frame drawn from nothing, as after a change of style or scheme: the goal is under 16 ms.
+static void BM_OverlayFrameUncached(benchmark::State& state) {
+    OverlayFrame frame(styleOf(state));
+    for (auto _ : state) {
+        frame.overlay->clearCachedLayers();
+        frame.draw();
+    }
+    state.SetLabel(styleOf(state).rawValue().toStdString());
+}
+BENCHMARK(BM_OverlayFrameUncached)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);

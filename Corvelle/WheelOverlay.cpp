@@ -1,0 +1,444 @@
+#include "WheelOverlay.h"
+
+#include "EmptySlotPlaceholder.h"
+#include "Store.h"
+#include "SymbolIcon.h"
+#include "UiEnvironment.h"
+#include "WheelButton.h"
+#include "WheelColors.h"
+#include "WheelLayout.h"
+#include "WheelText.h"
+
+#include <QBitmap>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvelle {
+
+namespace {
+
+constexpr double tileMargin = 4; // room for antialiased edges around a tile's image
+constexpr double centerMargin = 4;
+constexpr double iconSide = WheelLayout::iconSize;
+constexpr QPointF iconCenter{WheelLayout::itemWidth / 2, WheelLayout::iconCenterY};
+constexpr QPointF labelCenter{WheelLayout::itemWidth / 2, WheelLayout::labelCenterY};
+constexpr double labelWidth = 88;
+constexpr double emptyPlaceholderSize = 42;
+constexpr double websiteSymbolPoints = 42;
+constexpr double selectedIconScale = 1.05;
+
+constexpr double centerSpacing = 4;
+constexpr double titleWidth = 108;
+constexpr double titleHeight = 36;
+constexpr double instructionHeight = 14;
+constexpr double hintPadding = 2;
+
+QRectF tileRect(Direction direction) {
+    const QPointF c = WheelLayout::tileCenter(direction);
+    return {c.x() - WheelLayout::itemWidth / 2, c.y() - WheelLayout::itemHeight / 2, WheelLayout::itemWidth,
+            WheelLayout::itemHeight};
+}
+
+QRectF centred(QPointF center, double width, double height) {
+    return {center.x() - width / 2, center.y() - height / 2, width, height};
+}
+
+QImage transparentImage(QSizeF points, double pixelRatio) {
+    QImage image((points * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+void drawFaded(QPainter& painter, QPointF at, const QImage& image, double opacity) {
+    if (opacity <= 0) {
+        return;
+    }
+    painter.save();
+    painter.setOpacity(painter.opacity() * opacity);
+    painter.drawImage(at, image);
+    painter.restore();
+}
+
+// The centre's title: centred lines, at most two, shrunk down to 0.75 of its size before it is cut.
+struct TitleLines {
+    QFont font;
+    QStringList lines;
+    double lineHeight = 0;
+};
+
+TitleLines fitTitle(const QPainter& painter, const QString& text) {
+    constexpr double full = 18;
+    constexpr double smallest = full * 0.75;
+    TitleLines result;
+    for (double size = full; size >= smallest - 1e-9; size -= 0.25) {
+        const QFont font = WheelText::font(painter.device(), size, QFont::DemiBold);
+        QTextLayout layout(text, font, painter.device());
+        QTextOption option(Qt::AlignHCenter);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        QStringList lines;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(titleWidth);
+            lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+        }
+        layout.endLayout();
+        const double height = WheelText::lineHeight(size);
+        result = {font, lines, height};
+        if (lines.size() <= 2 && lines.size() * height <= titleHeight + 1e-9) {
+            return result;
+        }
+    }
+    // Still too long at the smallest size: two lines, the second cut at its end.
+    if (result.lines.size() > 2) {
+        const QString rest = QStringList(result.lines.mid(1)).join(QString());
+        result.lines = {result.lines[0], rest};
+    }
+    return result;
+}
+
+} // namespace
+
+WheelOverlay::WheelOverlay(Store& store, std::function<void(Direction)> choose, std::function<void()> close,
+                           QWidget* parent)
+    : QWidget(parent), store_(store), choose_(std::move(choose)), close_(std::move(close)) {
+    setFixedSize(static_cast<int>(WheelLayout::size), static_cast<int>(WheelLayout::size));
+    setAttribute(Qt::WA_NoSystemBackground);
+
+    connect(&highlight_, &HighlightTransition::changed, this, [this] { update(); });
+
+    for (const Direction d : Direction::allCases()) {
+        auto* button = new WheelButton(this);
+        button->setGeometry(tileRect(d).toRect());
+        connect(button, &QAbstractButton::clicked, this, [this, d] {
+            if (choose_) {
+                choose_(d);
+            }
+        });
+        slotButtons_[d] = button;
+    }
+    centerButton_ = new WheelButton(this);
+    centerButton_->setGeometry(WheelLayout::centerFrame.toRect());
+    centerButton_->setAccessibleDescription(QStringLiteral("也可以右键取消"));
+    connect(centerButton_, &QAbstractButton::clicked, this, [this] {
+        if (close_) {
+            close_();
+        }
+    });
+    connect(&store_, &Store::changed, this, &WheelOverlay::refresh);
+    connect(&UiEnvironment::shared(), &UiEnvironment::changed, this, &WheelOverlay::followEnvironment);
+    followEnvironment();
+    refresh();
+}
+
+WheelOverlay::~WheelOverlay() = default;
+
+void WheelOverlay::refresh() {
+    const Configuration& config = store_.config();
+    Content content{.style = config.wheelStyle,
+                    .liquidGlass = config.liquidGlassEnabled,
+                    .glassOpacity = config.glassOpacity,
+                    .slots = {},
+                    .activationLabel = store_.activationLabel(),
+                    .cancellationMode = config.cancellationMode,
+                    .cancelKeyLabel = config.cancelKey.label};
+    for (const Direction d : Direction::allCases()) {
+        const std::optional<LaunchItem>& item =
+            static_cast<std::size_t>(d.rawValue()) < config.slots.size() ? config.slots[d] : std::nullopt;
+        if (item) {
+            content.slots[d] = {item, store_.displayName(*item), store_.icon(item).image};
+        }
+    }
+    if (content == content_) {
+        return;
+    }
+    content_ = content;
+    clearTextAndTiles();
+    updateButtons();
+    update();
+}
+
+void WheelOverlay::followEnvironment() {
+    const UiEnvironment& environment = UiEnvironment::shared();
+    if (environment.colorScheme() != colorScheme_) {
+        colorScheme_ = environment.colorScheme();
+        clearTextAndTiles();
+    }
+    reduceMotion_ = environment.reduceMotion();
+    if (reduceMotion_) {
+        highlight_.finish();
+    }
+    reduceTransparency_ = environment.reduceTransparency();
+    update();
+}
+
+void WheelOverlay::clearTextAndTiles() {
+    tiles_ = {};
+    center_ = QImage();
+}
+
+void WheelOverlay::setState(const WheelState& state) {
+    if (state == state_) {
+        return;
+    }
+    state_ = state;
+    highlight_.moveTo(state_.selected, !reduceMotion_);
+    center_ = QImage();
+    updateButtons();
+    update();
+}
+
+QString WheelOverlay::caption() const {
+    return state_.preview ? QStringLiteral("布局预览") : content_.activationLabel;
+}
+
+QString WheelOverlay::centerTitle() const {
+    if (!state_.selected) {
+        return QStringLiteral("选择入口");
+    }
+    const WheelSlot& slot = content_.slots[*state_.selected];
+    return slot.item ? slot.name : QStringLiteral("未设置");
+}
+
+QString WheelOverlay::centerInstruction() const {
+    if (!state_.selected) {
+        return QStringLiteral("鼠标或方向键选择");
+    }
+    if (!content_.slots[*state_.selected].item) {
+        return QStringLiteral("这个方向还空着");
+    }
+    return state_.preview ? QStringLiteral("仅预览，不会执行") : QStringLiteral("松开按键执行");
+}
+
+WheelOverlay::CancelHint WheelOverlay::cancelHint() const {
+    if (content_.cancellationMode == CancellationMode::oppositeDirection) {
+        return {std::nullopt, QStringLiteral("反向方向键取消")};
+    }
+    return {content_.cancelKeyLabel, QStringLiteral("取消")};
+}
+
+QRegion WheelOverlay::outlineMask(WheelStyle style) {
+    const int side = static_cast<int>(WheelLayout::size);
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.fillPath(WheelBackdrop::outline(style), Qt::black);
+    }
+    return QRegion(QBitmap::fromImage(image.createAlphaMask()));
+}
+
+void WheelOverlay::clearCachedLayers() {
+    layers_.clear();
+    clearTextAndTiles();
+}
+
+WheelBackdrop WheelOverlay::backdrop() const {
+    return {.style = content_.style,
+            .liquidGlass = content_.liquidGlass,
+            .glassOpacity = content_.glassOpacity,
+            .selection = state_.selected,
+            .colorScheme = colorScheme_,
+            .reduceTransparency = reduceTransparency_};
+}
+
+bool WheelOverlay::animatesTiles() const {
+    return content_.liquidGlass && !reduceMotion_;
+}
+
+void WheelOverlay::updateButtons() {
+    for (const Direction d : Direction::allCases()) {
+        const WheelSlot& slot = content_.slots[d];
+        WheelButton* button = slotButtons_[d];
+        const QString name = slot.item ? slot.name : QStringLiteral("未设置");
+        button->setAccessibleName(d.title() + QStringLiteral("：") + name);
+        button->setAccessibleValue(state_.selected == d ? QStringLiteral("已选择")
+                                                        : QStringLiteral("未选择"));
+        QString symbol;
+        if (!slot.item) {
+            symbol = QStringLiteral("plus");
+        } else if (slot.item->kind == LaunchItem::Kind::website) {
+            symbol = QStringLiteral("globe");
+        }
+        button->setSymbolName(symbol);
+    }
+    centerButton_->setAccessibleName(QStringLiteral("取消轮盘，") + centerTitle() + QStringLiteral("，") +
+                                     centerInstruction());
+}
+
+void WheelOverlay::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const double pixelRatio = devicePixelRatioF();
+    if (pixelRatio != cachedPixelRatio_) {
+        clearTextAndTiles();
+        cachedPixelRatio_ = pixelRatio;
+    }
+    const double progress = highlight_.progress();
+    layers_.paint(painter, backdrop(), QRectF(0, 0, WheelLayout::size, WheelLayout::size),
+                  highlight_.origin(), progress);
+
+    // The tiles follow the highlight only with the glass look.
+    const double tileProgress = animatesTiles() ? progress : 1.0;
+    for (const Direction d : Direction::allCases()) {
+        const double s = highlight_.share(d, tileProgress);
+        const QPointF at = tileRect(d).topLeft() - QPointF(tileMargin, tileMargin);
+        if (s < 1) {
+            drawFaded(painter, at, tileImage(d, false, pixelRatio), 1 - s);
+        }
+        if (s > 0) {
+            drawFaded(painter, at, tileImage(d, true, pixelRatio), s);
+        }
+    }
+    painter.drawImage(WheelLayout::centerFrame.topLeft() - QPointF(centerMargin, centerMargin),
+                      centerImage(pixelRatio));
+}
+
+const QImage& WheelOverlay::tileImage(Direction direction, bool selected, double pixelRatio) {
+    std::optional<TileImages>& images = tiles_[direction];
+    if (!images) {
+        images.emplace();
+    }
+    QImage& image = selected ? images->selected : images->resting;
+    if (image.isNull()) {
+        const QSizeF side(WheelLayout::itemWidth + 2 * tileMargin, WheelLayout::itemHeight + 2 * tileMargin);
+        image = transparentImage(side, pixelRatio);
+        QPainter painter(&image);
+        painter.translate(tileMargin, tileMargin);
+        paintTile(painter, direction, selected);
+    }
+    return image;
+}
+
+const QImage& WheelOverlay::centerImage(double pixelRatio) {
+    if (center_.isNull()) {
+        const QRectF frame = WheelLayout::centerFrame;
+        center_ = transparentImage(frame.size() + QSizeF(2 * centerMargin, 2 * centerMargin), pixelRatio);
+        QPainter painter(&center_);
+        painter.translate(centerMargin, centerMargin);
+        paintCenter(painter);
+    }
+    return center_;
+}
+
+void WheelOverlay::paintTile(QPainter& painter, Direction direction, bool selected) const {
+    const WheelColors colors = WheelColors::forScheme(colorScheme_);
+    const WheelSlot& slot = content_.slots[direction];
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+
+    painter.save();
+    painter.setOpacity(selected || !content_.liquidGlass ? 1.0 : 0.94);
+    if (!slot.item) {
+        EmptySlotPlaceholder::paint(painter, centred(iconCenter, emptyPlaceholderSize, emptyPlaceholderSize),
+                                    selected, colorScheme_);
+    } else {
+        if (selected) {
+            painter.translate(iconCenter);
+            painter.scale(selectedIconScale, selectedIconScale);
+            painter.translate(-iconCenter);
+        }
+        if (slot.item->kind == LaunchItem::Kind::website) {
+            const double box = SymbolIcon::boxSize(websiteSymbolPoints);
+            SymbolIcon::paint(painter, centred(iconCenter, box, box), QStringLiteral("globe"), colors.accent);
+        } else if (!slot.icon.isNull()) {
+            const double ratio = painter.device()->devicePixelRatioF() * (selected ? selectedIconScale : 1.0);
+            const QPixmap pixmap =
+                slot.icon.pixmap(QSize(static_cast<int>(iconSide), static_cast<int>(iconSide)), ratio);
+            // Scaled to fit the icon square, keeping its shape.
+            QSizeF size = pixmap.deviceIndependentSize();
+            size.scale(iconSide, iconSide, Qt::KeepAspectRatio);
+            painter.drawPixmap(centred(iconCenter, size.width(), size.height()), pixmap, pixmap.rect());
+        }
+    }
+    painter.restore();
+
+    const QRectF labelFrame = centred(labelCenter, labelWidth, WheelLayout::labelHeight);
+    if (slot.item) {
+        const QFont font = WheelText::font(painter.device(), 13, selected ? QFont::DemiBold : QFont::Medium);
+        WheelText::drawLine(painter, labelFrame, slot.name, font,
+                            WheelColors::times(colors.primaryInk, selected ? 1.0 : 0.88));
+    } else if (selected) {
+        WheelText::drawLine(painter, labelFrame, QStringLiteral("未设置"),
+                            WheelText::font(painter.device(), 11.5), colors.secondaryInk);
+    }
+}
+
+void WheelOverlay::paintCenter(QPainter& painter) const {
+    const WheelColors colors = WheelColors::forScheme(colorScheme_);
+    const QRectF frame(QPointF(0, 0), WheelLayout::centerFrame.size());
+    const CancelHint hint = cancelHint();
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    const double captionHeight = WheelText::lineHeight(11);
+    const double keycapHeight = WheelText::lineHeight(10) + 4;
+    const double hintHeight =
+        hint.keycap ? std::max(keycapHeight, WheelText::lineHeight(10.5)) : WheelText::lineHeight(10.5);
+    const double total = captionHeight + centerSpacing + titleHeight + centerSpacing + instructionHeight +
+                         centerSpacing + hintPadding + hintHeight;
+    double y = (frame.height() - total) / 2;
+
+    // Caption: one line, shrunk down to 0.65 of its size before it is cut.
+    {
+        const QString text = caption();
+        QFont font = WheelText::font(painter.device(), 11, QFont::Medium);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
+        const double width = WheelText::width(painter, font, text);
+        if (width > frame.width()) {
+            const double scale = std::max(0.65, frame.width() / width);
+            font = WheelText::font(painter.device(), 11 * scale, QFont::Medium);
+            font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6 * scale);
+        }
+        WheelText::drawLine(painter, QRectF(0, y, frame.width(), captionHeight), text, font, colors.mutedInk);
+        y += captionHeight + centerSpacing;
+    }
+
+    {
+        const TitleLines title = fitTitle(painter, centerTitle());
+        const double block = title.lineHeight * static_cast<double>(title.lines.size());
+        double lineY = y + (titleHeight - block) / 2;
+        const double x = (frame.width() - titleWidth) / 2;
+        for (const QString& line : title.lines) {
+            WheelText::drawLine(painter, QRectF(x, lineY, titleWidth, title.lineHeight), line, title.font,
+                                colors.primaryInk);
+            lineY += title.lineHeight;
+        }
+        y += titleHeight + centerSpacing;
+    }
+
+    WheelText::drawLine(painter, QRectF(0, y, frame.width(), instructionHeight), centerInstruction(),
+                        WheelText::font(painter.device(), 11), colors.mutedInk);
+    y += instructionHeight + centerSpacing + hintPadding;
+
+    painter.save();
+    painter.setOpacity(0.85);
+    const QFont textFont = WheelText::font(painter.device(), 10.5);
+    const double textWidth = WheelText::width(painter, textFont, hint.text);
+    constexpr double rowSpacing = 5;
+    if (hint.keycap) {
+        const QFont keyFont = WheelText::monospacedFont(painter.device(), 10, QFont::Medium);
+        const double keycapWidth = WheelText::width(painter, keyFont, *hint.keycap) + 10;
+        const double rowWidth = std::min(frame.width(), keycapWidth + rowSpacing + textWidth);
+        const double x = (frame.width() - rowWidth) / 2;
+        const QRectF keycap(x, y + (hintHeight - keycapHeight) / 2, std::min(keycapWidth, rowWidth),
+                            keycapHeight);
+        WheelText::drawLine(painter, keycap.adjusted(5, 2, -5, -2), *hint.keycap, keyFont, colors.mutedInk);
+        QPainterPath outline;
+        outline.addRoundedRect(keycap, 4, 4);
+        painter.strokePath(outline, QPen(WheelColors::times(colors.primaryInk, 0.16), 0.7));
+        const double textX = keycap.right() + rowSpacing;
+        WheelText::drawLine(painter, QRectF(textX, y, std::max(0.0, x + rowWidth - textX), hintHeight),
+                            hint.text, textFont, colors.mutedInk, Qt::AlignLeft);
+    } else {
+        WheelText::drawLine(painter, QRectF(0, y, frame.width(), hintHeight), hint.text, textFont,
+                            colors.mutedInk);
+    }
+    painter.restore();
+}
+
+} // namespace corvelle

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "WheelStyle.h"
+
+#include <QPainterPath>
+#include <QRectF>
+
+namespace corvelle {
+
+// A style's outline scaled from the 520-point design square into any rectangle; a rectangle that is not
+// square stretches it. Fill it with the even-odd rule.
+struct WheelSurface {
+    WheelStyle style;
+
+    QPainterPath path(const QRectF& rect) const;
+};
+
+} // namespace corvelle
