@@ -5,6 +5,7 @@
 #include "AccessibilityTrust.h"
 #include "AtomicFile.h"
 #include "EventTap.h"
+#include "InputState.h"
 #include "Json.h"
 #include "RecoveryLock.h"
 #include "Uptime.h"
@@ -303,14 +304,24 @@ void HyperKeyMappingLease::recoverOrphanedMappings(const QString& directory, Key
 }
 
 bool HyperKeyMappingLease::hasPendingRecovery(const QString& directory) {
-    int error = 0;
-    const std::optional<QStringList> names = journalNames(directory, error);
-    return names && !names->isEmpty();
+    return hasPendingRecovery(directory, QString());
 }
 
-void HyperKeyMappingLease::releaseSyntheticModifiers(AccessibilityTrust& trust, EventTap& eventTap) {
+bool HyperKeyMappingLease::hasPendingRecovery(const QString& directory, const QString& exceptJournal) {
+    int error = 0;
+    const std::optional<QStringList> names = journalNames(directory, error);
+    if (!names) {
+        return false;
+    }
+    const QString excepted = exceptJournal.isEmpty() ? QString() : QFileInfo(exceptJournal).fileName();
+    return std::ranges::any_of(*names, [&](const QString& name) { return name != excepted; });
+}
+
+void HyperKeyMappingLease::releaseSyntheticModifiers(AccessibilityTrust& trust, EventTap& eventTap,
+                                                     InputState& input) {
     if (trust.isTrusted()) {
-        eventTap.post(EventRecord::syntheticModifierEvent(eventTap.modifierFlagsState()));
+        eventTap.post(EventRecord::syntheticModifierEvent(input.modifierFlags()),
+                      EventTap::Location::session);
     }
 }
 

@@ -18,6 +18,7 @@ namespace corvelle {
 
 class AccessibilityTrust;
 class EventTap;
+class InputState;
 class WatchdogProcess;
 
 // Turns Caps Lock into F18 on every keyboard while the hyper key runs, with a journal of the original
@@ -71,9 +72,11 @@ public:
 
     // Whether any journal is in the folder, this process's own included.
     static bool hasPendingRecovery(const QString& directory);
+    // The same, leaving out one journal: that of the lease running now, which is no unfinished recovery.
+    static bool hasPendingRecovery(const QString& directory, const QString& exceptJournal);
 
     // Tells the front application which modifiers are really down, so that no virtual one stays pressed.
-    static void releaseSyntheticModifiers(AccessibilityTrust& trust, EventTap& eventTap);
+    static void releaseSyntheticModifiers(AccessibilityTrust& trust, EventTap& eventTap, InputState& input);
 
     // True when this process was started as the watchdog, which then has already run to its end.
     static bool runWatchdogIfRequested(int argc, const char* const* argv);

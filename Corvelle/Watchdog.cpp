@@ -263,7 +263,7 @@ void HyperKeyMappingLease::runHeartbeatWatchdog(const QString& journalPath, pid_
         if (journal->entries.empty() || restore(*journal, *platform.keyboards)) {
             removeJournal(journalPath);
             lock.reset();
-            releaseSyntheticModifiers(*platform.accessibilityTrust, *platform.eventTap);
+            releaseSyntheticModifiers(*platform.accessibilityTrust, *platform.eventTap, *platform.inputState);
             return;
         }
         lock.reset();
@@ -304,7 +304,7 @@ void HyperKeyMappingLease::runLegacyWatchdog(const QString& journalPath, pid_t p
         }
         removeJournal(journalPath);
         lock.reset();
-        releaseSyntheticModifiers(*platform.accessibilityTrust, *platform.eventTap);
+        releaseSyntheticModifiers(*platform.accessibilityTrust, *platform.eventTap, *platform.inputState);
         return;
     }
 }

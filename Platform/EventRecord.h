@@ -8,7 +8,22 @@ namespace corvelle {
 
 // The fields of one input event that the program reads or synthesises.
 struct EventRecord {
+    // Event types.
+    static constexpr std::uint32_t leftMouseDown = 1;
+    static constexpr std::uint32_t leftMouseUp = 2;
+    static constexpr std::uint32_t rightMouseDown = 3;
+    static constexpr std::uint32_t rightMouseUp = 4;
+    static constexpr std::uint32_t mouseMoved = 5;
+    static constexpr std::uint32_t leftMouseDragged = 6;
+    static constexpr std::uint32_t rightMouseDragged = 7;
+    static constexpr std::uint32_t keyDown = 10;
+    static constexpr std::uint32_t keyUp = 11;
     static constexpr std::uint32_t flagsChanged = 12;
+    static constexpr std::uint32_t systemDefined = 14;
+    static constexpr std::uint32_t scrollWheel = 22;
+    static constexpr std::uint32_t otherMouseDown = 25;
+    static constexpr std::uint32_t otherMouseUp = 26;
+    static constexpr std::uint32_t otherMouseDragged = 27;
 
     // Written into the user data of every event the program makes, so that its own tap lets them pass.
     static constexpr std::int64_t ownEventMarker = 0x436F7276656C6C65;

@@ -2,7 +2,9 @@
 
 #include "AccessibilityTrust.h"
 #include "EventTap.h"
+#include "InputState.h"
 #include "KeyboardServices.h"
+#include "SystemEvents.h"
 #include "Workspace.h"
 
 #include <memory>
@@ -14,6 +16,8 @@ struct Platform {
     std::unique_ptr<KeyboardServices> keyboards;
     std::unique_ptr<AccessibilityTrust> accessibilityTrust;
     std::unique_ptr<EventTap> eventTap;
+    std::unique_ptr<InputState> inputState;
+    std::unique_ptr<SystemEvents> systemEvents;
     // Shared: the recent-applications query keeps it while its worker reads the record of use.
     std::shared_ptr<Workspace> workspace;
 

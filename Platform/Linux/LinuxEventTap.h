@@ -4,11 +4,11 @@
 
 namespace corvelle {
 
-// A Linux desktop offers no session event tap: nothing can be posted, and no modifier is held by one.
+// A Linux desktop offers no session event tap: none can be created and nothing can be posted.
 class LinuxEventTap final : public EventTap {
 public:
-    bool post(const EventRecord&) override { return false; }
-    std::uint64_t modifierFlagsState() override { return 0; }
+    std::unique_ptr<SessionTap> createSessionTap(std::uint64_t, Callback) override { return nullptr; }
+    bool post(const EventRecord&, Location) override { return false; }
 };
 
 } // namespace corvelle

@@ -1,38 +1,59 @@
 #include "SimulatedAccessibilityTrust.h"
 
 #include "AtomicFile.h"
-#include "Json.h"
-
-#include <QJsonDocument>
-
-#include <cerrno>
 
 namespace corvelle {
 
 namespace {
 const QString fileName = QStringLiteral("accessibility.json");
+const QString trustedKey = QStringLiteral("trusted");
+const QString secureInputKey = QStringLiteral("secureInput");
+const QString promptsKey = QStringLiteral("prompts");
+
+// Only a real true counts: a member of another type grants nothing.
+bool isTrue(const QJsonObject& object, const QString& key) {
+    return object.value(key) == QJsonValue(true);
+}
 } // namespace
 
 SimulatedAccessibilityTrust::SimulatedAccessibilityTrust(const QString& stateFolder)
     : file_(stateFolder, fileName) {}
 
 bool SimulatedAccessibilityTrust::isTrusted() {
-    const std::optional<QByteArray> content = file_.read();
-    if (!content) {
-        return false;
-    }
+    return isTrue(file_.readObject(), trustedKey);
+}
+
+bool SimulatedAccessibilityTrust::requestTrust() {
+    bool trusted = false;
     try {
-        return Json::required(Json::parseObject(*content), u"trusted", Json::toBool);
-    } catch (const DecodingError&) {
-        return false;
+        file_.updateObject([&](QJsonObject& object) {
+            object.insert(promptsKey, object.value(promptsKey).toInt() + 1);
+            trusted = isTrue(object, trustedKey);
+        });
+    } catch (const FileError&) {
+        return isTrusted();
     }
+    return trusted;
+}
+
+bool SimulatedAccessibilityTrust::isSecureInputEnabled() {
+    return isTrue(file_.readObject(), secureInputKey);
 }
 
 void SimulatedAccessibilityTrust::setTrusted(const QString& stateFolder, bool trusted) {
-    const QByteArray content = QJsonDocument(QJsonObject{{QStringLiteral("trusted"), trusted}}).toJson();
-    if (!SimulatedStateFile(stateFolder, fileName).update([&](const auto&) { return content; })) {
-        throw FileError(stateFolder + QLatin1Char('/') + fileName, EIO);
-    }
+    SimulatedStateFile(stateFolder, fileName).updateObject([&](QJsonObject& object) {
+        object.insert(trustedKey, trusted);
+    });
+}
+
+void SimulatedAccessibilityTrust::setSecureInput(const QString& stateFolder, bool enabled) {
+    SimulatedStateFile(stateFolder, fileName).updateObject([&](QJsonObject& object) {
+        object.insert(secureInputKey, enabled);
+    });
+}
+
+int SimulatedAccessibilityTrust::prompts(const QString& stateFolder) {
+    return SimulatedStateFile(stateFolder, fileName).readObject().value(promptsKey).toInt();
 }
 
 } // namespace corvelle

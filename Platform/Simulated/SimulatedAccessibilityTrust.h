@@ -5,14 +5,19 @@
 
 namespace corvelle {
 
-// Trust as kept in "accessibility.json" of the Simulated state folder; untrusted until a test grants it.
+// Trust and secure input as kept in "accessibility.json" of the Simulated state folder; untrusted, with
+// secure input off, until a test says otherwise. Every prompt is counted there.
 class SimulatedAccessibilityTrust final : public AccessibilityTrust {
 public:
     explicit SimulatedAccessibilityTrust(const QString& stateFolder);
 
     bool isTrusted() override;
+    bool requestTrust() override;
+    bool isSecureInputEnabled() override;
 
     static void setTrusted(const QString& stateFolder, bool trusted);
+    static void setSecureInput(const QString& stateFolder, bool enabled);
+    static int prompts(const QString& stateFolder);
 
 private:
     SimulatedStateFile file_;

@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 
 #include <QFile>
+#include <QJsonDocument>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -88,6 +89,22 @@ bool SimulatedStateFile::append(const QByteArray& bytes) const {
     }
     QFile file(path_);
     return file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(bytes) == bytes.size();
+}
+
+QJsonObject SimulatedStateFile::readObject() const {
+    const std::optional<QByteArray> content = read();
+    return content ? QJsonDocument::fromJson(*content).object() : QJsonObject();
+}
+
+void SimulatedStateFile::updateObject(const std::function<void(QJsonObject&)>& edit) const {
+    const bool written = update([&](const std::optional<QByteArray>& content) -> std::optional<QByteArray> {
+        QJsonObject object = content ? QJsonDocument::fromJson(*content).object() : QJsonObject();
+        edit(object);
+        return QJsonDocument(object).toJson(QJsonDocument::Indented);
+    });
+    if (!written) {
+        throw FileError(path_, EIO);
+    }
 }
 
 } // namespace corvelle

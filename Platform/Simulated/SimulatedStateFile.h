@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 
 #include <functional>
@@ -24,6 +25,12 @@ public:
     update(const std::function<std::optional<QByteArray>(const std::optional<QByteArray>&)>& change) const;
 
     bool append(const QByteArray& bytes) const;
+
+    // The content as a JSON object: empty when the file is missing or holds no object.
+    QJsonObject readObject() const;
+    // Edits the object under the lock (an unreadable file starts empty); throws FileError when it cannot be
+    // written.
+    void updateObject(const std::function<void(QJsonObject&)>& edit) const;
 
 private:
     QString path_;

@@ -4,6 +4,7 @@
 #include "QtPrinters.h"
 #include "Simulated/SimulatedAccessibilityTrust.h"
 #include "Simulated/SimulatedEventTap.h"
+#include "Simulated/SimulatedInputState.h"
 #include "Watchdog.h"
 
 #include <QDir>
@@ -349,13 +350,15 @@ TEST(HyperKeyMappingLease, ReleaseOfSyntheticModifiersNeedsTrust) {
     for (const bool trusted : {true, false}) {
         LeaseWorld world;
         SimulatedAccessibilityTrust::setTrusted(world.state(), trusted);
-        SimulatedEventTap::setModifierFlagsState(world.state(), 0x20102);
+        SimulatedInputState::setModifierFlags(world.state(), 0x20102);
         SimulatedAccessibilityTrust trust(world.state());
         SimulatedEventTap tap(world.state());
+        SimulatedInputState input(world.state());
 
-        HyperKeyMappingLease::releaseSyntheticModifiers(trust, tap);
+        HyperKeyMappingLease::releaseSyntheticModifiers(trust, tap, input);
 
-        const std::vector<EventRecord> posted = SimulatedEventTap::postedEvents(world.state());
+        const std::vector<EventRecord> posted =
+            SimulatedEventTap::postedEvents(world.state(), EventTap::Location::session);
         ASSERT_EQ(posted.size(), trusted ? 1u : 0u);
         if (trusted) {
             EXPECT_EQ(posted[0].type, EventRecord::flagsChanged);

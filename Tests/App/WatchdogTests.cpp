@@ -5,6 +5,7 @@
 #include "RecoveryLock.h"
 #include "Simulated/SimulatedAccessibilityTrust.h"
 #include "Simulated/SimulatedEventTap.h"
+#include "Simulated/SimulatedInputState.h"
 #include "Uptime.h"
 #include "UuidText.h"
 #include "Watchdog.h"
@@ -95,7 +96,7 @@ bool isReleasePosted(const LeaseWorld& world) {
 LeaseWorld& prepare(LeaseWorld& world) {
     world.plug({keyboard(11, Mappings{aToB}), keyboard(12, Mappings{identityCapsLock})});
     SimulatedAccessibilityTrust::setTrusted(world.state(), true);
-    SimulatedEventTap::setModifierFlagsState(world.state(), shiftFlags);
+    SimulatedInputState::setModifierFlags(world.state(), shiftFlags);
     return world;
 }
 

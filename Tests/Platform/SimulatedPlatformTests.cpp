@@ -61,14 +61,10 @@ TEST(SimulatedKeyboards, UnreadableStateListsNothingAndIsNotOverwritten) {
 TEST(SimulatedEventTap, RecordsPostedEventsExactlyAndInOrder) {
     test::TempDir state;
     SimulatedEventTap tap(state.path());
-    EXPECT_EQ(tap.modifierFlagsState(), 0u);
-    SimulatedEventTap::setModifierFlagsState(state.path(), 0x100108);
-    EXPECT_EQ(tap.modifierFlagsState(), 0x100108u);
-
     const EventRecord first = EventRecord::syntheticModifierEvent(0x100108);
     EventRecord second{14, 0, false, 0xa00, 0, 123456789012345, 8, 0x390a00};
-    ASSERT_TRUE(tap.post(first));
-    ASSERT_TRUE(SimulatedEventTap(state.path()).post(second));
+    ASSERT_TRUE(tap.post(first, EventTap::Location::session));
+    ASSERT_TRUE(SimulatedEventTap(state.path()).post(second, EventTap::Location::hid));
     EXPECT_EQ(SimulatedEventTap::postedEvents(state.path()), (std::vector<EventRecord>{first, second}));
     EXPECT_EQ(first.userData, EventRecord::ownEventMarker) << "the 64-bit marker survives the file";
 }

@@ -2,13 +2,13 @@
 #include "KeyCodeTable.h"
 #include "Linux/XkbKeyCharacters.h"
 #include "QtPrinters.h"
+#include "X11TestHelpers.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QWindow>
 #include <QtCore/qtestsupport_core.h>
-#include <QtGui/qguiapplication_platform.h>
 #include <QtGui/qtestsupport_gui.h>
 
 #include <xcb/xcb.h>
@@ -21,6 +21,7 @@
 #include <optional>
 
 using namespace corvelle;
+using namespace corvelle::test;
 
 namespace {
 
@@ -33,24 +34,6 @@ constexpr std::uint16_t x11Mod2Mask = 16;
 
 KeyChord chord(std::uint16_t code, const QString& label) {
     return {controlOption, KeyInput{code, label}};
-}
-
-bool xdotool(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
-
-xcb_connection_t* qtConnection() {
-    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-}
-
-// Lets every event that the server sent before now reach the application.
-void settle() {
-    xcb_connection_t* connection = qtConnection();
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-    QTest::qWait(100);
 }
 
 // The pressed states that the callbacks saw.

@@ -1,6 +1,6 @@
 #include "Xvfb.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,6 @@ int main(int argc, char** argv) {
     char xcb[] = "xcb";
     char* qtArgv[] = {argv[0], platform, xcb, nullptr};
     int qtArgc = 3;
-    const QGuiApplication application(qtArgc, qtArgv);
+    const QApplication application(qtArgc, qtArgv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,82 @@
+#include "RecorderKeyReader.h"
+
+#include "KeyCodeTable.h"
+
+namespace corvelle {
+
+namespace {
+
+constexpr std::uint16_t capsLock = 57;
+
+std::optional<ShortcutModifiers> modifierOfKey(std::uint16_t keyCode) {
+    switch (keyCode) {
+    case 54: // right Command
+    case 55:
+        return ShortcutModifiers::command();
+    case 56:
+    case 60: // right Shift
+        return ShortcutModifiers::shift();
+    case 58:
+    case 61: // right Option
+        return ShortcutModifiers::option();
+    case 59:
+    case 62: // right Control
+        return ShortcutModifiers::control();
+    default:
+        return std::nullopt;
+    }
+}
+
+ShortcutModifiers fromX11State(std::uint32_t state) {
+    ShortcutModifiers modifiers;
+    if ((state & KeyCodeTable::x11ControlMask) != 0) {
+        modifiers = modifiers | ShortcutModifiers::control();
+    }
+    if ((state & KeyCodeTable::x11Mod1Mask) != 0) {
+        modifiers = modifiers | ShortcutModifiers::option();
+    }
+    if ((state & KeyCodeTable::x11ShiftMask) != 0) {
+        modifiers = modifiers | ShortcutModifiers::shift();
+    }
+    if ((state & KeyCodeTable::x11Mod4Mask) != 0) {
+        modifiers = modifiers | ShortcutModifiers::command();
+    }
+    return modifiers;
+}
+
+} // namespace
+
+std::optional<RecorderKeyReader::Event> RecorderKeyReader::read(const QEvent& event) {
+    if (event.type() != QEvent::KeyPress && event.type() != QEvent::KeyRelease) {
+        return std::nullopt;
+    }
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    Event read;
+    read.nativeKeyCode = key.nativeScanCode();
+    read.keyCode = KeyCodeTable::macKeyCode(read.nativeKeyCode);
+    read.isPress = event.type() == QEvent::KeyPress;
+    read.isAutoRepeat = key.isAutoRepeat();
+    ShortcutModifiers modifiers = fromX11State(key.nativeModifiers());
+    if (read.keyCode) {
+        const std::optional<ShortcutModifiers> own = modifierOfKey(*read.keyCode);
+        read.changesModifiers = own.has_value() || *read.keyCode == capsLock;
+        if (own && !read.isAutoRepeat) {
+            if (read.isPress) {
+                heldModifierKeys_.insert(*read.keyCode);
+                modifiers = modifiers | *own;
+            } else {
+                heldModifierKeys_.erase(*read.keyCode);
+                modifiers = modifiers & ShortcutModifiers{static_cast<std::uint8_t>(~own->rawValue)};
+            }
+        }
+    }
+    // The state misses a right-hand key bound to a level shift rather than its modifier, and on a release it
+    // drops a modifier whose other key is still down.
+    for (const std::uint16_t held : heldModifierKeys_) {
+        modifiers = modifiers | *modifierOfKey(held);
+    }
+    read.modifiers = modifiers;
+    return read;
+}
+
+} // namespace corvelle

@@ -1,0 +1,73 @@
+#include "WheelPanel.h"
+
+#include "KeyCodeTable.h"
+#include "KeyboardGrab.h"
+#include "ScreenCoordinates.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QWindow>
+
+namespace corvelle {
+
+namespace {
+
+constexpr std::uint16_t escapeKey = 53;
+
+} // namespace
+
+WheelPanel::WheelPanel(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_X11DoNotAcceptFocus);
+    setFocusPolicy(Qt::NoFocus);
+    winId();
+    keyboardGrab_ = KeyboardGrab::forWindow(*windowHandle());
+    // Losing the keyboard is losing key status, which cancels like Escape.
+    connect(keyboardGrab_.get(), &KeyboardGrab::lost, this, &WheelPanel::cancelOperation);
+}
+
+WheelPanel::~WheelPanel() = default;
+
+void WheelPanel::setFrame(const QRectF& frame) {
+    frame_ = frame;
+    setGeometry(ScreenCoordinates::toLogical(frame).toAlignedRect());
+}
+
+void WheelPanel::setHasShadow(bool hasShadow) {
+    if (hasShadow_ != hasShadow) {
+        hasShadow_ = hasShadow;
+        update();
+    }
+}
+
+void WheelPanel::makeKeyAndOrderFront() {
+    // A window that a modal window counts as its own is not blocked by it.
+    windowHandle()->setTransientParent(worksWhenModal_ ? QGuiApplication::modalWindow() : nullptr);
+    show();
+    raise();
+    keyboardGrab_->acquire();
+}
+
+void WheelPanel::orderOut() {
+    keyboardGrab_->release();
+    hide();
+}
+
+void WheelPanel::cancelOperation() {
+    if (const std::function<void()> onCancel = onCancel_) {
+        onCancel();
+    }
+}
+
+void WheelPanel::keyPressEvent(QKeyEvent* event) {
+    if (KeyCodeTable::macKeyCode(event->nativeScanCode()) == escapeKey) {
+        cancelOperation();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace corvelle

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QPointF>
+
+#include <cstdint>
+
+namespace corvelle {
+
+// What the input devices hold right now, independent of any event stream.
+class InputState {
+public:
+    // Set in modifierFlags() while the Caps Lock key itself is physically down.
+    static constexpr std::uint64_t capsLockKeyDown = 0x80;
+
+    // Mouse buttons in pressedMouseButtons().
+    static constexpr std::uint32_t leftButton = 1;
+    static constexpr std::uint32_t rightButton = 2;
+    static constexpr std::uint32_t otherButton = 4;
+
+    virtual ~InputState() = default;
+
+    // The modifiers that are physically down, in the event flags' layout (EventFlags.h).
+    virtual std::uint64_t modifierFlags() = 0;
+    // Whether the key of a virtual key code is physically down.
+    virtual bool isKeyDown(std::uint16_t code) = 0;
+    virtual std::uint32_t pressedMouseButtons() = 0;
+    // In points, upward, with the origin at the bottom-left corner of the primary screen.
+    virtual QPointF pointerLocation() = 0;
+};
+
+} // namespace corvelle

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "InputState.h"
+
+namespace corvelle {
+
+// The key and pointer state of the application's X11 connection: the keymap for keys and modifiers (the
+// modifier keys that are down, not the server's logical modifier state), the pointer query for buttons and
+// position. Without an X11 session nothing is held and the pointer is at the origin.
+class X11InputState final : public InputState {
+public:
+    std::uint64_t modifierFlags() override;
+    bool isKeyDown(std::uint16_t code) override;
+    std::uint32_t pressedMouseButtons() override;
+    QPointF pointerLocation() override;
+};
+
+} // namespace corvelle

@@ -1,0 +1,175 @@
+#include "HyperKeyRecorder.h"
+#include "KeyPrinters.h"
+#include "Linux/XkbKeyboardLayout.h"
+#include "QtPrinters.h"
+#include "SimulatedKeyboard.h"
+
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+using namespace corvelle;
+using corvelle::test::SimulatedKeyboard;
+
+namespace {
+
+constexpr std::uint16_t kKey = 40, returnKey = 36, escape = 53, rightCommand = 54, command = 55, shift = 56,
+                        capsLock = 57, f18 = 79, f13 = 105;
+
+class HyperKeyRecorderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::optional<XkbKeyCharacters> us = XkbKeyCharacters::fromNames(QStringLiteral("us"));
+        ASSERT_TRUE(us);
+        HyperKeyRecorder recorder;
+        recorder.title = QStringLiteral("Caps Lock");
+        recorder.onRecording = [this](bool recording) { log.push_back(recording ? "on" : "off"); };
+        recorder.onRecord = [this](const HyperKeySource& source) {
+            log.push_back("record");
+            recorded.push_back(source);
+        };
+        recorder.update(button);
+        button.setKeyboardLayout(std::make_shared<XkbKeyboardLayout>(std::move(*us)));
+    }
+
+    HyperKeyRecorder::Button button;
+    QWidget target;
+    SimulatedKeyboard keyboard{&target};
+    std::vector<std::string> log;
+    std::vector<HyperKeySource> recorded;
+};
+
+} // namespace
+
+TEST_F(HyperKeyRecorderTest, TakesOneKeyWithoutModifiers) {
+    struct Case {
+        const char* name;
+        std::function<void(SimulatedKeyboard&)> keys;
+        std::optional<HyperKeySource> recorded;
+        QString title;
+    };
+    const QString idle = QStringLiteral("Caps Lock");
+    const QString oneKeyOnly = QStringLiteral("只按一个键，请重试");
+    const QString reserved = QStringLiteral("这个键需要保留，请换一个");
+    const Case cases[] = {
+        {"started", [](SimulatedKeyboard&) {}, std::nullopt, QStringLiteral("按一个键，Esc 放弃…")},
+        {"right Command from its modifier change", [](SimulatedKeyboard& k) { k.press(rightCommand); },
+         HyperKeySource::rightCommand(), idle},
+        {"Caps Lock", [](SimulatedKeyboard& k) { k.press(capsLock); }, HyperKeySource::capsLock(), idle},
+        {"a preset while a modifier is held",
+         [](SimulatedKeyboard& k) {
+             k.press(command);
+             k.press(f18);
+         },
+         HyperKeySource::f18(), idle},
+        {"left Shift", [](SimulatedKeyboard& k) { k.press(shift); }, std::nullopt, oneKeyOnly},
+        {"left Shift released", [](SimulatedKeyboard& k) { k.release(shift); }, std::nullopt, oneKeyOnly},
+        {"K with Command held",
+         [](SimulatedKeyboard& k) {
+             k.press(command);
+             k.release(command);
+             k.press(command);
+             k.press(kKey, QStringLiteral("k"));
+         },
+         std::nullopt, oneKeyOnly},
+        {"F13", [](SimulatedKeyboard& k) { k.press(f13); }, HyperKeySource{f13, QStringLiteral("F13")}, idle},
+        {"K", [](SimulatedKeyboard& k) { k.press(kKey, QStringLiteral("k")); },
+         HyperKeySource{kKey, QStringLiteral("K")}, idle},
+        {"a released key is no choice", [](SimulatedKeyboard& k) { k.release(kKey); }, std::nullopt,
+         QStringLiteral("按一个键，Esc 放弃…")},
+        {"Return", [](SimulatedKeyboard& k) { k.press(returnKey); }, std::nullopt, reserved},
+        {"a key without a virtual key code", [](SimulatedKeyboard& k) { k.pressNative(250); }, std::nullopt,
+         reserved},
+        {"Esc", [](SimulatedKeyboard& k) { k.press(escape); }, std::nullopt, idle},
+        {"a refusal, then a key",
+         [](SimulatedKeyboard& k) {
+             k.press(returnKey);
+             k.release(returnKey);
+             k.press(f13);
+         },
+         HyperKeySource{f13, QStringLiteral("F13")}, idle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        recorded.clear();
+        keyboard = SimulatedKeyboard(&target);
+        button.begin();
+        c.keys(keyboard);
+        const std::vector<std::string> expectedLog = c.recorded
+                                                         ? std::vector<std::string>{"on", "off", "record"}
+                                                     : c.title == idle ? std::vector<std::string>{"on", "off"}
+                                                                       : std::vector<std::string>{"on"};
+        EXPECT_EQ(log, expectedLog);
+        EXPECT_EQ(recorded,
+                  c.recorded ? std::vector<HyperKeySource>{*c.recorded} : std::vector<HyperKeySource>{});
+        EXPECT_EQ(button.text(), c.title);
+        button.finish();
+    }
+}
+
+TEST_F(HyperKeyRecorderTest, SwallowsKeysOnlyWhileRecording) {
+    EXPECT_FALSE(keyboard.press(kKey, QStringLiteral("k")));
+    button.begin();
+    EXPECT_TRUE(keyboard.release(kKey));
+    EXPECT_TRUE(keyboard.press(shift));
+    EXPECT_TRUE(keyboard.release(shift));
+    keyboard.press(f13);
+    EXPECT_FALSE(keyboard.release(f13));
+}
+
+TEST_F(HyperKeyRecorderTest, EndsOnASecondClickOrFocusTakenButNotWithTheWindow) {
+    struct Case {
+        const char* name;
+        std::function<void(HyperKeyRecorder::Button&)> end;
+        bool ends;
+    };
+    const auto focusOut = [](Qt::FocusReason reason) {
+        return [reason](HyperKeyRecorder::Button& button) {
+            QFocusEvent event(QEvent::FocusOut, reason);
+            QCoreApplication::sendEvent(&button, &event);
+        };
+    };
+    const Case cases[] = {
+        {"a second click", [](HyperKeyRecorder::Button& button) { button.click(); }, true},
+        {"focus taken by another control", focusOut(Qt::TabFocusReason), true},
+        {"the window losing focus", focusOut(Qt::ActiveWindowFocusReason), false},
+        {"another window taking the focus",
+         [](HyperKeyRecorder::Button&) {
+             QWidget other;
+             other.show();
+             other.activateWindow();
+             QCoreApplication::processEvents();
+         },
+         false},
+        {"the button hidden", [](HyperKeyRecorder::Button& button) { button.hide(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        button.show();
+        button.activateWindow();
+        QCoreApplication::processEvents();
+        button.click();
+        c.end(button);
+        EXPECT_EQ(button.recording(), !c.ends);
+        EXPECT_EQ(log, (c.ends ? std::vector<std::string>{"on", "off"} : std::vector<std::string>{"on"}));
+        button.finish();
+    }
+}
+
+TEST(HyperKeyRecorderUpdate, ShowsTheSourceAsItsSingleKeycap) {
+    HyperKeyRecorder::Button button;
+    HyperKeyRecorder recorder;
+    recorder.title = QStringLiteral("右 Option");
+    recorder.update(button);
+    EXPECT_EQ(button.keycapLabels(), QStringList{QStringLiteral("右 Option")});
+    EXPECT_TRUE(button.emphasizesLastKey());
+    EXPECT_EQ(button.accessibleName(), QStringLiteral("录入超级键单键：右 Option"));
+    EXPECT_EQ(button.text(), QStringLiteral("右 Option"));
+}

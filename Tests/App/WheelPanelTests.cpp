@@ -1,0 +1,65 @@
+#include "KeyCodeTable.h"
+#include "QtPrinters.h"
+#include "ScreenCoordinates.h"
+#include "WheelPanel.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+using namespace corvelle;
+
+namespace {
+
+// A key as the window system reports it: the X keycode is what the program reads.
+void sendKey(QObject* receiver, std::uint16_t macKeyCode, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, *KeyCodeTable::x11KeyCode(macKeyCode), 0, 0);
+    QCoreApplication::sendEvent(receiver, &press);
+}
+
+class WheelPanelTest : public ::testing::Test {
+protected:
+    WheelPanelTest() {
+        panel.setOnCancel([this] { ++cancels; });
+    }
+    ~WheelPanelTest() override { panel.orderOut(); }
+
+    WheelPanel panel;
+    int cancels = 0;
+};
+
+} // namespace
+
+TEST_F(WheelPanelTest, TheFrameIsInUpwardScreenCoordinates) {
+    const QRectF frame(100, 40, 520, 476);
+    panel.setFrame(frame);
+    EXPECT_EQ(panel.frame(), frame);
+    EXPECT_EQ(QRectF(panel.geometry()), ScreenCoordinates::toLogical(frame));
+}
+
+TEST_F(WheelPanelTest, EscapeIsTheCancelOperation) {
+    panel.makeKeyAndOrderFront();
+    sendKey(&panel, 125, Qt::Key_Down);
+    sendKey(&panel, 47, Qt::Key_Period);
+    EXPECT_EQ(cancels, 0);
+    sendKey(&panel, 53, Qt::Key_Escape);
+    EXPECT_EQ(cancels, 1);
+}
+
+TEST_F(WheelPanelTest, OnlyAPanelThatWorksWhenModalTakesKeysDuringAModalWindow) {
+    QDialog dialog;
+    dialog.setModal(true);
+    dialog.show();
+    for (const bool worksWhenModal : {false, true}) {
+        SCOPED_TRACE(worksWhenModal);
+        cancels = 0;
+        panel.setWorksWhenModal(worksWhenModal);
+        panel.makeKeyAndOrderFront();
+        sendKey(panel.windowHandle(), 53, Qt::Key_Escape);
+        EXPECT_EQ(cancels, worksWhenModal ? 1 : 0);
+        panel.orderOut();
+    }
+}

@@ -1,0 +1,115 @@
+#include "EventFlags.h"
+#include "KeyCodeTable.h"
+#include "Linux/X11InputState.h"
+#include "QtPrinters.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+using namespace corvelle;
+
+namespace {
+
+// Presses through the XTEST extension on a connection of its own, exactly the keycodes asked for, and
+// releases whatever it still holds at the end.
+class FakeInput {
+public:
+    FakeInput() : connection_(xcb_connect(nullptr, nullptr)) {
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    }
+    ~FakeInput() {
+        for (const std::uint16_t code : std::set(keys_)) {
+            key(code, false);
+        }
+        for (const std::uint8_t button : std::set(buttons_)) {
+            this->button(button, false);
+        }
+        xcb_disconnect(connection_);
+    }
+    FakeInput(const FakeInput&) = delete;
+    FakeInput& operator=(const FakeInput&) = delete;
+
+    void key(std::uint16_t macCode, bool down) {
+        send(down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, *KeyCodeTable::x11KeyCode(macCode), 0, 0);
+        down ? (void)keys_.insert(macCode) : (void)keys_.erase(macCode);
+    }
+    void button(std::uint8_t button, bool down) {
+        send(down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, button, 0, 0);
+        down ? (void)buttons_.insert(button) : (void)buttons_.erase(button);
+    }
+    void move(std::int16_t x, std::int16_t y) { send(XCB_MOTION_NOTIFY, 0, x, y); }
+
+private:
+    // Returns once the server has carried the request out.
+    void send(std::uint8_t type, std::uint8_t detail, std::int16_t x, std::int16_t y) {
+        xcb_test_fake_input(connection_, type, detail, XCB_CURRENT_TIME, root_, x, y, 0);
+        std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    }
+
+    xcb_connection_t* connection_;
+    xcb_window_t root_ = 0;
+    std::set<std::uint16_t> keys_;
+    std::set<std::uint8_t> buttons_;
+};
+
+constexpr std::uint16_t keyA = 0;
+constexpr std::uint16_t leftShift = 56;
+constexpr std::uint16_t leftControl = 59;
+constexpr std::uint16_t rightControl = 62;
+constexpr std::uint16_t rightCommand = 54;
+constexpr std::uint16_t leftOption = 58;
+constexpr std::uint16_t capsLock = 57;
+
+} // namespace
+
+TEST(X11InputState, ReadsTheKeysThatArePhysicallyDown) {
+    FakeInput fake;
+    X11InputState input;
+    EXPECT_EQ(input.modifierFlags(), 0u);
+
+    fake.key(leftShift, true);
+    fake.key(rightControl, true);
+    fake.key(keyA, true);
+    EXPECT_EQ(input.modifierFlags(), EventFlags::shift | EventFlags::control | EventFlags::rightControl);
+    EXPECT_TRUE(input.isKeyDown(keyA));
+    EXPECT_TRUE(input.isKeyDown(rightControl));
+    EXPECT_FALSE(input.isKeyDown(leftControl));
+
+    fake.key(leftShift, false);
+    fake.key(rightControl, false);
+    fake.key(keyA, false);
+    fake.key(rightCommand, true);
+    fake.key(leftOption, true);
+    fake.key(capsLock, true);
+    EXPECT_EQ(input.modifierFlags(), EventFlags::command | EventFlags::rightCommand | EventFlags::option |
+                                         InputState::capsLockKeyDown);
+    EXPECT_FALSE(input.isKeyDown(keyA));
+
+    // A second press turns the server's Caps Lock back off for the tests that follow.
+    fake.key(capsLock, false);
+    fake.key(capsLock, true);
+    fake.key(capsLock, false);
+    EXPECT_EQ(input.modifierFlags(), EventFlags::command | EventFlags::rightCommand | EventFlags::option);
+}
+
+TEST(X11InputState, ButtonsAndPointerInUpwardPoints) {
+    FakeInput fake;
+    X11InputState input;
+    fake.move(100, 50);
+    const int height = QGuiApplication::primaryScreen()->geometry().height();
+    EXPECT_EQ(input.pointerLocation(), QPointF(100, height - 50));
+
+    EXPECT_EQ(input.pressedMouseButtons(), 0u);
+    fake.button(3, true);
+    EXPECT_EQ(input.pressedMouseButtons(), InputState::rightButton);
+    fake.button(1, true);
+    EXPECT_EQ(input.pressedMouseButtons(), InputState::rightButton | InputState::leftButton);
+}
