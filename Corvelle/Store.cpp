@@ -69,17 +69,16 @@ bool isWebAddress(const QUrl& url) {
 
 } // namespace
 
-Store::Store(std::shared_ptr<Workspace> workspace, OperatingSystemVersion systemVersion,
-             StoreCollaborators collaborators, QObject* parent)
-    : QObject(parent), workspace_(std::move(workspace)), hyperKey_(std::move(collaborators.hyperKey)),
+Store::Store(Platform& platform, OperatingSystemVersion systemVersion, StoreCollaborators collaborators,
+             QObject* parent)
+    : QObject(parent), workspace_(platform.workspace),
+      hyperKey_(collaborators.hyperKey ? std::move(collaborators.hyperKey)
+                                       : std::make_unique<HyperKeyController>(platform)),
       fileURL_(
           collaborators.fileURL.value_or(CorvelleIdentity::applicationSupport() + u'/' + settingsFileName())),
       systemVersion_(systemVersion), applicationSeed_(std::move(collaborators.seed)),
       recentApplications_(std::move(collaborators.loadRecent)), copyFile_(std::move(collaborators.copyFile)),
       preferredLanguages_(collaborators.preferredLanguages.value_or(QLocale().uiLanguages())) {
-    if (!hyperKey_) {
-        throw std::invalid_argument("Store needs a hyper-key controller");
-    }
     if (!applicationSeed_) {
         applicationSeed_ = [workspace = workspace_, languages = preferredLanguages_] {
             return InitialApplications::seed(*workspace, languages);
@@ -154,7 +153,7 @@ Store::Store(std::shared_ptr<Workspace> workspace, OperatingSystemVersion system
     autosaveTimer_.setSingleShot(true);
     autosaveTimer_.setInterval(autosaveDelayMilliseconds);
     connect(&autosaveTimer_, &QTimer::timeout, this, &Store::autosave);
-    connect(hyperKey_.get(), &HyperKeyControl::changed, this, &Store::changed);
+    connect(hyperKey_.get(), &HyperKeyController::changed, this, &Store::changed);
 
     if (firstStartSeed) {
         save();

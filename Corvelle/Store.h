@@ -7,8 +7,10 @@
 #include "Configuration.h"
 #include "FirstRunDraft.h"
 #include "HyperKeyConfiguration.h"
+#include "HyperKeyController.h"
 #include "KeyChord.h"
 #include "LaunchItem.h"
+#include "Platform.h"
 #include "RunningApplication.h"
 #include "ShortcutRecordingMode.h"
 #include "SystemInfo.h"
@@ -44,25 +46,6 @@ struct LaunchItemIcon {
     QString accessibilityDescription;
 };
 
-// What the store uses of the hyper-key controller it owns.
-class HyperKeyControl : public QObject {
-    Q_OBJECT
-
-public:
-    using QObject::QObject;
-
-    // The event tap and the key mapping are running.
-    virtual bool isActive() const = 0;
-    // An unfinished restoration of the keyboard mapping.
-    virtual std::optional<QString> recoveryIssue() const = 0;
-    virtual void configure(const HyperKeyConfiguration& configuration, bool allowed, bool recording,
-                           bool allowHyperKeyRecording) = 0;
-
-Q_SIGNALS:
-    // Any published state changed.
-    void changed();
-};
-
 // The store's collaborators; each one left empty gets the program's own.
 struct StoreCollaborators {
     using SeedProvider = std::function<ApplicationSeed()>;
@@ -77,7 +60,7 @@ struct StoreCollaborators {
     // The recently used applications, gathered without blocking.
     RecentProvider loadRecent;
     std::unique_ptr<AnalyticsService> analytics;
-    std::unique_ptr<HyperKeyControl> hyperKey;
+    std::unique_ptr<HyperKeyController> hyperKey;
     // Copies a file byte for byte to a new path; false when it could not.
     CopyFile copyFile;
     std::optional<BundleInfo> bundleInfo;
@@ -121,8 +104,9 @@ public:
 
     // Loads the settings (backing up a file that cannot be read), restores an unfinished first-run draft
     // and, on the very first start, writes the settings at once and refines the slots in the background.
-    Store(std::shared_ptr<Workspace> workspace, OperatingSystemVersion systemVersion,
-          StoreCollaborators collaborators = {}, QObject* parent = nullptr);
+    // The platform outlives the store: the workspace and the hyper-key controller work on it.
+    Store(Platform& platform, OperatingSystemVersion systemVersion, StoreCollaborators collaborators = {},
+          QObject* parent = nullptr);
     ~Store() override;
 
     static QString settingsFileName() { return QStringLiteral("settings.json"); }
@@ -134,7 +118,7 @@ public:
     void setConfig(const Configuration& configuration);
 
     AnalyticsService& analytics() const { return *analytics_; }
-    HyperKeyControl& hyperKey() const { return *hyperKey_; }
+    HyperKeyController& hyperKey() const { return *hyperKey_; }
     Workspace& workspace() const { return *workspace_; }
     QString fileURL() const { return fileURL_; }
     QString dataFolder() const;
@@ -245,7 +229,7 @@ private:
     std::optional<QString> assignShortcut(const std::optional<KeyChord>& chord, const QUuid& id, bool hyper);
 
     std::shared_ptr<Workspace> workspace_;
-    std::unique_ptr<HyperKeyControl> hyperKey_;
+    std::unique_ptr<HyperKeyController> hyperKey_;
     std::unique_ptr<AnalyticsService> analytics_;
     Configuration config_;
     std::optional<QString> message_;

@@ -6,9 +6,11 @@
 #include "InputState.h"
 #include "KeyCodeTable.h"
 #include "PanelPlacement.h"
+#include "Platform.h"
 #include "ScreenCoordinates.h"
 #include "Store.h"
 #include "SystemEvents.h"
+#include "Uptime.h"
 #include "WheelLayout.h"
 #include "WheelPanel.h"
 
@@ -31,14 +33,10 @@ namespace {
 
 constexpr std::uint16_t escapeKey = 53;
 
-// None while the chord is switched off.
-std::optional<KeyChord> effectiveChord(const Configuration& configuration) {
-    return configuration.activationShortcut();
-}
-
 // The settings that decide which hot keys are registered.
 bool sameShortcutSettings(const Configuration& a, const Configuration& b) {
-    return effectiveChord(a) == effectiveChord(b) && a.hasCompletedOnboarding == b.hasCompletedOnboarding &&
+    return a.activationShortcut() == b.activationShortcut() &&
+           a.hasCompletedOnboarding == b.hasCompletedOnboarding &&
            a.applicationShortcuts == b.applicationShortcuts && a.hyperKey == b.hyperKey &&
            a.cancelKey == b.cancelKey && a.cancellationMode == b.cancellationMode;
 }
@@ -48,6 +46,11 @@ const std::optional<LaunchItem>& slot(const Configuration& configuration, Direct
 }
 
 } // namespace
+
+WheelController::Services::Services(Platform& platform)
+    : input(platform.inputState.get()), systemEvents(platform.systemEvents.get()),
+      hotKeys(HotKeyCenter::systemDefault()), uptime(&Uptime::now),
+      screens(&WheelController::desktopScreens) {}
 
 WheelController::WheelController(Store& store, Services services, QObject* parent)
     : QObject(parent), store_(store), services_(std::move(services)), globalShortcut_(services_.hotKeys),
@@ -63,7 +66,7 @@ WheelController::WheelController(Store& store, Services services, QObject* paren
                   store.setHyperApplicationShortcutIssues(issues);
               },
               [&store](const LaunchItem& item) { store.launch(item, LaunchSource::applicationShortcut); },
-              [hyperKey = &services_.hyperKey] { return hyperKey->isHeld(); },
+              [&store] { return store.hyperKey().isHeld(); },
           },
           [hotKeys = services_.hotKeys] { return std::make_unique<GlobalShortcut>(hotKeys); }) {}
 
@@ -85,7 +88,7 @@ QList<WheelController::Screen> WheelController::desktopScreens() {
 }
 
 ShortcutModifiers WheelController::heldModifiers() const {
-    const std::uint64_t flags = services_.input.modifierFlags();
+    const std::uint64_t flags = services_.input->modifierFlags();
     ShortcutModifiers held;
     if ((flags & EventFlags::control) != 0) {
         held = held | ShortcutModifiers::control();
@@ -120,14 +123,14 @@ void WheelController::requestTick() {
 
 void WheelController::updateTimer() {
     const Configuration& configuration = store_.config();
-    const std::optional<KeyChord> chord = effectiveChord(configuration);
+    const std::optional<KeyChord> chord = configuration.activationShortcut();
     WheelPollingCadence::Conditions conditions;
     conditions.enabled = configuration.enabled;
     conditions.onboarding = !configuration.hasCompletedOnboarding;
     conditions.recording = store_.shortcutRecordingMode() != ShortcutRecordingMode::none;
     conditions.menuTracking = menuIsTracking_;
     conditions.suspended = sleeping_ || sessionInactive_;
-    conditions.available = (chord && !store_.shortcutIssue()) || services_.hyperKey.isActive();
+    conditions.available = (chord && !store_.shortcutIssue()) || store_.hyperKey().isActive();
     conditions.preview = visible_ && state_.preview;
     conditions.tracking = session_.isTracking();
     conditions.releasePending = recordingReleasePending_;
@@ -167,39 +170,39 @@ void WheelController::tick() {
         dismiss();
         return end();
     }
-    const std::optional<KeyChord> chord = effectiveChord(configuration);
+    const std::optional<KeyChord> chord = configuration.activationShortcut();
     const bool recording = store_.shortcutRecordingMode() != ShortcutRecordingMode::none;
     if (recordingReleasePending_) {
-        const bool chordKeyDown = chord && chord->key && services_.input.isKeyDown(chord->key->code);
+        const bool chordKeyDown = chord && chord->key && services_.input->isKeyDown(chord->key->code);
         if (!recording && heldModifiers().isEmpty() && !chordKeyDown) {
             recordingReleasePending_ = false;
         }
         return end();
     }
-    HyperKeyController& hyperKey = services_.hyperKey;
+    HyperKeyController& hyperKey = store_.hyperKey();
     if (recording || (store_.shortcutIssue() && !hyperKey.isActive())) {
         return end();
     }
     if (visible_) {
         if (configuration.cancellationMode == CancellationMode::key &&
-            services_.input.isKeyDown(configuration.cancelKey.code)) {
+            services_.input->isKeyDown(configuration.cancelKey.code)) {
             dismiss();
             return end();
         }
-        const std::uint32_t buttons = services_.input.pressedMouseButtons();
+        const std::uint32_t buttons = services_.input->pressedMouseButtons();
         // Presses in other applications reach no window of the program: they show in the buttons' mask.
         const std::uint32_t pressed = buttons & ~buttonsSeen_;
         buttonsSeen_ = buttons;
         const bool pressedOutside = (pressed & (InputState::leftButton | InputState::otherButton)) != 0 &&
-                                    !(panel_ && panel_->frame().contains(services_.input.pointerLocation()));
-        if (services_.input.isKeyDown(escapeKey) || (buttons & InputState::rightButton) != 0 ||
+                                    !(panel_ && panel_->frame().contains(services_.input->pointerLocation()));
+        if (services_.input->isKeyDown(escapeKey) || (buttons & InputState::rightButton) != 0 ||
             pressedOutside) {
             dismiss();
             return end();
         }
     }
     const double now = services_.uptime();
-    const QPointF pointer = services_.input.pointerLocation();
+    const QPointF pointer = services_.input->pointerLocation();
     std::optional<Direction> hovered;
     bool inCancelRegion = false;
     if (visible_) {
@@ -223,7 +226,7 @@ void WheelController::tick() {
     }
     const ShortcutModifiers held = heldModifiers();
     const bool keyDown =
-        globalShortcut_.isPressed() || (chord && chord->key && services_.input.isKeyDown(chord->key->code));
+        globalShortcut_.isPressed() || (chord && chord->key && services_.input->isKeyDown(chord->key->code));
     if (hyperKey.isActive() && hyperKey.wheelRequested()) {
         usingHyperKey_ = true;
     }
@@ -293,7 +296,7 @@ void WheelController::setSelection(std::optional<Direction> direction) {
         return;
     }
     if (direction && usingHyperKey_) {
-        services_.hyperKey.usedWheel();
+        store_.hyperKey().usedWheel();
     }
     state_.selected = direction;
     Q_EMIT stateChanged();
@@ -307,7 +310,7 @@ void WheelController::setPreview(bool preview) {
 }
 
 void WheelController::dismiss() {
-    services_.hyperKey.cancelWheel();
+    store_.hyperKey().cancelWheel();
     session_.cancel();
     closePanel();
     requestTick();
@@ -315,7 +318,7 @@ void WheelController::dismiss() {
 
 void WheelController::showPreview() {
     dismiss();
-    const QPointF pointer = services_.input.pointerLocation();
+    const QPointF pointer = services_.input->pointerLocation();
     const QList<Screen> screens = services_.screens();
     if (screens.isEmpty()) {
         return;
@@ -357,7 +360,7 @@ void WheelController::present(QPointF at, bool preview) {
     panel_->setHasShadow(!configuration.liquidGlassEnabled && configuration.wheelStyle != WheelStyle::orbit);
     panel_->setWorksWhenModal(preview);
     visible_ = true;
-    buttonsSeen_ = services_.input.pressedMouseButtons();
+    buttonsSeen_ = services_.input->pressedMouseButtons();
     keysDown_.clear();
     panel_->makeKeyAndOrderFront();
     updateTimer();
@@ -376,7 +379,7 @@ void WheelController::closePanel() {
 
 bool WheelController::handleKey(std::uint16_t code, bool down, bool isRepeat) {
     const Configuration& configuration = store_.config();
-    const std::optional<KeyChord> chord = effectiveChord(configuration);
+    const std::optional<KeyChord> chord = configuration.activationShortcut();
     if (chord && chord->key && chord->key->code == code) {
         return true;
     }
@@ -400,7 +403,7 @@ bool WheelController::handleKey(std::uint16_t code, bool down, bool isRepeat) {
     if (isRepeat) {
         return true;
     }
-    const QPointF pointer = services_.input.pointerLocation();
+    const QPointF pointer = services_.input->pointerLocation();
     const bool cancelOnOpposite = configuration.cancellationMode == CancellationMode::oppositeDirection;
     if (state_.preview) {
         const std::optional<Direction> direction = previewSelection_.press(*arrow, pointer, cancelOnOpposite);
@@ -416,7 +419,7 @@ bool WheelController::handleKey(std::uint16_t code, bool down, bool isRepeat) {
 }
 
 void WheelController::handleHyperArrow(std::uint16_t code, bool down) {
-    HyperKeyController& hyperKey = services_.hyperKey;
+    HyperKeyController& hyperKey = store_.hyperKey();
     if (menuIsTracking_) {
         hyperKey.cancelWheel();
         return;
@@ -434,7 +437,7 @@ void WheelController::handleHyperArrow(std::uint16_t code, bool down) {
         usingHyperKey_ = true;
         GestureSession::Input input;
         input.pressed = true;
-        input.point = services_.input.pointerLocation();
+        input.point = services_.input->pointerLocation();
         input.time = services_.uptime();
         input.delay = 0;
         input.deadZone = configuration.deadZone;
@@ -442,13 +445,13 @@ void WheelController::handleHyperArrow(std::uint16_t code, bool down) {
         perform(session_.update(input));
         perform(session_.update(input));
     }
-    perform(session_.pressArrow(*arrow, services_.input.pointerLocation(),
+    perform(session_.pressArrow(*arrow, services_.input->pointerLocation(),
                                 configuration.cancellationMode == CancellationMode::oppositeDirection));
 }
 
 void WheelController::click(Direction direction) {
     if (state_.preview) {
-        previewSelection_.select(direction, services_.input.pointerLocation());
+        previewSelection_.select(direction, services_.input->pointerLocation());
         setSelection(direction);
         return;
     }
@@ -536,7 +539,7 @@ void WheelController::configureHyperKey() {
         return;
     }
     hyperKeySubscription_.emplace(configuration, mode);
-    HyperKeyController& hyperKey = services_.hyperKey;
+    HyperKeyController& hyperKey = store_.hyperKey();
     hyperKey.setCancelKeyCode(configuration.cancellationMode == CancellationMode::key
                                   ? std::optional<std::uint16_t>(configuration.cancelKey.code)
                                   : std::nullopt);
@@ -566,8 +569,9 @@ void WheelController::reregisterShortcuts() {
         recordingReleasePending_ = true;
     }
     applicationShortcuts_.unregisterAll();
-    const std::optional<KeyChord> chord =
-        !recording && configuration.hasCompletedOnboarding ? effectiveChord(configuration) : std::nullopt;
+    const std::optional<KeyChord> chord = !recording && configuration.hasCompletedOnboarding
+                                              ? configuration.activationShortcut()
+                                              : std::nullopt;
     if (globalShortcut_.registerChord(chord)) {
         store_.setShortcutIssue(std::nullopt);
     } else {
@@ -619,7 +623,7 @@ void WheelController::start() {
             self->launchApplicationShortcut(item);
         }
     });
-    HyperKeyController& hyperKey = services_.hyperKey;
+    HyperKeyController& hyperKey = store_.hyperKey();
     hyperKey.onStateChange = [self] {
         if (self) {
             self->requestTick();
@@ -657,7 +661,7 @@ void WheelController::start() {
     QCoreApplication::instance()->installEventFilter(this);
     monitoring_ = true;
 
-    SystemEvents& events = services_.systemEvents;
+    SystemEvents& events = *services_.systemEvents;
     connections_.append(connect(&events, &SystemEvents::willSleep, this, [this] { suspension(true, true); }));
     connections_.append(
         connect(&events, &SystemEvents::sessionResigned, this, [this] { suspension(true, false); }));
@@ -695,7 +699,7 @@ void WheelController::shutdown() {
     connections_.clear();
 
     store_.registerActivationShortcut = nullptr;
-    HyperKeyController& hyperKey = services_.hyperKey;
+    HyperKeyController& hyperKey = store_.hyperKey();
     hyperKey.onStateChange = nullptr;
     hyperKey.onCancelWheel = nullptr;
     hyperKey.onWheelArrow = nullptr;

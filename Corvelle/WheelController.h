@@ -6,7 +6,6 @@
 #include "GlobalShortcut.h"
 #include "RunningApplication.h"
 #include "ShortcutRecordingMode.h"
-#include "Uptime.h"
 #include "WheelPollingCadence.h"
 #include "WheelSelection.h"
 #include "WheelState.h"
@@ -28,10 +27,10 @@ class QTimer;
 
 namespace corvelle {
 
-class HyperKeyController;
 class InputState;
 class Store;
 class SystemEvents;
+struct Platform;
 class WheelPanel;
 
 // Runs the wheel: follows the activation input, the pointer, the arrow keys and the mouse buttons with a
@@ -48,16 +47,18 @@ public:
         QRectF visibleFrame;
     };
 
-    // What the controller works with besides the store; each test replaces what it scripts.
+    // What the controller works with besides the store: the platform's services and the program's own
+    // defaults, each of which a test may replace.
     struct Services {
-        HyperKeyController& hyperKey;
-        InputState& input;
-        SystemEvents& systemEvents;
-        std::shared_ptr<HotKeyCenter> hotKeys = HotKeyCenter::systemDefault();
+        explicit Services(Platform& platform);
+
+        InputState* input;
+        SystemEvents* systemEvents;
+        std::shared_ptr<HotKeyCenter> hotKeys;
         // Seconds of uptime.
-        std::function<double()> uptime = Uptime::now;
+        std::function<double()> uptime;
         // The main screen first.
-        std::function<QList<Screen>()> screens = desktopScreens;
+        std::function<QList<Screen>()> screens;
     };
 
     static constexpr double panelInset = 12;

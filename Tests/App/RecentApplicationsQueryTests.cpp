@@ -97,8 +97,11 @@ TEST_F(RecentApplications, OnlyTheFirstResultsAreExaminedEvenWhenSomeGiveNothing
     usage.insert(1, {QString(), base, 1});
     const auto workspace = std::make_shared<ScriptedUsageWorkspace>(usage);
 
-    const QList<ApplicationCandidate> delivered =
-        QCoro::waitFor(RecentApplicationsQuery::fetch(workspace, false, {"en"}));
+    // A loaded machine must not turn this into a time-out case.
+    RecentApplicationsQuery query(workspace, false, {"en"}, std::chrono::minutes(2));
+    query.start();
+    ASSERT_TRUE(test::waitUntil([&] { return query.isFinished(); }));
+    const QList<ApplicationCandidate> delivered = query.result();
     // The empty path takes one of the examined places, so app000 to app510 are examined; app510 is missing
     // and app511, a good one, is never delivered.
     EXPECT_EQ(delivered.size(), 510 - 51);

@@ -1,6 +1,7 @@
 #include "EventLoopWait.h"
 #include "QtPrinters.h"
 #include "StoreWorld.h"
+#include "SymbolIcon.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -335,7 +336,12 @@ TEST(StoreLaunch, ActivationLabelAndToolTipNameTheInputThatCallsTheWheel) {
         settings.activationShortcutEnabled = c.chordEnabled;
         settings.customShortcut = c.custom;
         world.store->setConfig(settings);
-        world.hyperKey->active = c.hyperActive;
+        if (c.hyperActive) {
+            HyperKeyConfiguration running = settings.hyperKey;
+            running.enabled = true;
+            world.store->hyperKey().configure(running, true, false, false);
+        }
+        ASSERT_EQ(world.store->hyperKey().isActive(), c.hyperActive);
 
         EXPECT_EQ(world.store->activationLabel(), c.label);
         EXPECT_EQ(world.store->activationToolTip(),
@@ -353,6 +359,9 @@ TEST(StoreLaunch, IconsAreSymbolsForAddingAndPagesAndTheWorkspacesOnceForFiles) 
     const LaunchItemIcon page =
         world.store->icon(LaunchWorld::website(QStringLiteral("https://example.com")));
     EXPECT_EQ(page.symbolName, QStringLiteral("globe"));
+    for (const LaunchItemIcon& symbol : {add, page}) {
+        EXPECT_TRUE(SymbolIcon::exists(*symbol.symbolName)) << "drawn by the views";
+    }
     EXPECT_EQ(page.accessibilityDescription, QStringLiteral("网页"));
 
     auto entryWithIcon = [&](const QColor& color) {

@@ -290,9 +290,9 @@ TEST(StorePersistence, BuiltAnalyticsIsToldAboutTheInstallationAndTheBundleSwitc
         collaborators.fileURL = world.settingsPath();
         collaborators.seed = [] { return ApplicationSeed{}; };
         collaborators.loadRecent = world.recent.provider();
-        collaborators.hyperKey = std::make_unique<FakeHyperKey>();
+        collaborators.hyperKey = std::move(world.hyper.controller);
         collaborators.bundleInfo = BundleInfo(c.information);
-        Store store(world.workspace, world.systemVersion, std::move(collaborators));
+        Store store(world.hyper.platform, world.systemVersion, std::move(collaborators));
 
         const auto* built = dynamic_cast<const DisabledAnalyticsService*>(&store.analytics());
         ASSERT_NE(built, nullptr);
@@ -311,8 +311,9 @@ TEST(StorePersistence, HyperKeyChangesAreAnnouncedByTheStore) {
     auto store = world.makeStore();
     int announcements = 0;
     QObject::connect(store.get(), &Store::changed, [&] { ++announcements; });
-    world.hyperKey->announce();
-    EXPECT_EQ(announcements, 1);
+    store->hyperKey().configure(HyperKeyConfiguration(), true, false, false);
+    ASSERT_TRUE(store->hyperKey().isActive());
+    EXPECT_GE(announcements, 1);
 }
 
 namespace {

@@ -1,13 +1,17 @@
+#include "AtomicFile.h"
 #include "EventLoopWait.h"
+#include "HyperKeyMappingJournal.h"
 #include "QtPrinters.h"
 #include "SettingsDocument.h"
 #include "StoreWorld.h"
+#include "UuidText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace corvelle;
 using namespace corvelle::test;
@@ -57,6 +61,9 @@ struct ResetWorld : StoreWorld {
 TEST(StoreReset, ResetGivesANewUsersSettingsWithTheRecentApplicationsAtOnce) {
     ResetWorld world;
     auto store = world.makeStore();
+    store->hyperKey().configure(customized().hyperKey, true, false, false);
+    ASSERT_TRUE(store->hyperKey().isActive());
+    ASSERT_EQ(world.hyper.journals().size(), 1);
     writeFile(world.draftPath(), FirstRunDraft::recommended().encode());
     store->setShortcutRecordingMode(ShortcutRecordingMode::standard);
     store->setShowingGuideReview(true);
@@ -78,11 +85,10 @@ TEST(StoreReset, ResetGivesANewUsersSettingsWithTheRecentApplicationsAtOnce) {
     EXPECT_FALSE(store->isResettingConfiguration());
     EXPECT_FALSE(store->message());
     EXPECT_FALSE(store->persistenceError());
-    ASSERT_EQ(world.hyperKey->calls.size(), 1u);
-    EXPECT_EQ(world.hyperKey->calls[0].configuration, HyperKeyConfiguration::disabled());
-    EXPECT_FALSE(world.hyperKey->calls[0].allowed);
-    EXPECT_FALSE(world.hyperKey->calls[0].recording);
-    EXPECT_FALSE(world.hyperKey->calls[0].allowHyperKeyRecording);
+    // The key was released before the file was replaced, and the keyboard has its own mapping back.
+    EXPECT_FALSE(store->hyperKey().isActive());
+    EXPECT_EQ(store->hyperKey().status(), QStringLiteral("未启用"));
+    EXPECT_TRUE(world.hyper.journals().isEmpty());
 }
 
 TEST(StoreReset, SecondResetWhileOneRunsIsRefusedWithoutAMessage) {
@@ -131,13 +137,15 @@ TEST(StoreReset, ResetIsRefusedWhileSavingIsSuspended) {
     writeFile(world.settingsPath(), "{");
     world.copyFile = [](const QString&, const QString&) { return false; };
     auto store = world.makeStore();
+    store->hyperKey().configure(HyperKeyConfiguration(), true, false, false);
+    ASSERT_TRUE(store->hyperKey().isActive());
 
     EXPECT_FALSE(QCoro::waitFor(store->resetConfiguration()));
     EXPECT_EQ(store->message(),
               QStringLiteral("配置文件目前不可安全写入，无法重置设置。请先处理设置窗口中的存储提示。"));
     EXPECT_FALSE(store->isResettingConfiguration());
     EXPECT_EQ(world.analytics->clearCalls, 0);
-    EXPECT_TRUE(world.hyperKey->calls.empty());
+    EXPECT_TRUE(store->hyperKey().isActive());
     EXPECT_EQ(readAll(world.settingsPath()), "{");
 }
 
@@ -147,22 +155,39 @@ TEST(StoreReset, FailedStepsKeepTheSettingsAndSayWhy) {
         const char* title;
         Failure failure;
         std::optional<QString> reason;
-        int clearCalls;
-        std::size_t configureCalls;
+        bool keyRuns;
+        // Once the key is stopped: what it says afterwards.
+        QString status;
     };
     const Case cases[] = {
-        {"analytics cannot be cleared", Failure::analytics,
-         QStringLiteral("统计分享已停止，但本机状态无法保存。请检查文件夹权限后重试。"), 1, 0},
-        {"the draft cannot be deleted", Failure::draft, std::nullopt, 1, 0},
+        {"analytics cannot be cleared",
+         Failure::analytics,
+         QStringLiteral("统计分享已停止，但本机状态无法保存。请检查文件夹权限后重试。"),
+         true,
+         {}},
+        {"the draft cannot be deleted", Failure::draft, std::nullopt, true, {}},
         {"a key-mapping recovery is pending", Failure::recovery,
-         QStringLiteral("无法启动按键恢复保护，超级键未启用。请将应用移到「应用程序」后重新打开。"), 1, 1},
-        {"the settings cannot be written", Failure::write, std::nullopt, 1, 2},
+         QStringLiteral("无法启动按键恢复保护，超级键未启用。请将应用移到「应用程序」后重新打开。"), false,
+         QStringLiteral("未启用")},
+        // Configured again as the settings in force ask, here paused by the recording.
+        {"the settings cannot be written", Failure::write, std::nullopt, false,
+         QStringLiteral("录入按键时暂停")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         ResetWorld world;
         world.recent.answerAtOnce({});
+        if (c.failure == Failure::recovery) {
+            // The journal of another copy that still runs: its mapping is not this one's to give back.
+            AtomicFile::createDirectories(world.hyper.leaseDirectory(), 0700);
+            AtomicFile::write(world.hyper.leaseDirectory() + QStringLiteral("/lease-") +
+                                  UuidText::upper(QUuid::createUuid()) + QStringLiteral(".json"),
+                              HyperKeyMappingJournal{static_cast<std::int32_t>(::getppid()), 1, {}}.encoded(),
+                              0600);
+        }
         auto store = world.makeStore();
+        store->hyperKey().configure(customized().hyperKey, true, false, false);
+        ASSERT_TRUE(store->hyperKey().isActive());
         store->setShortcutRecordingMode(ShortcutRecordingMode::application);
         switch (c.failure) {
         case Failure::analytics:
@@ -172,7 +197,7 @@ TEST(StoreReset, FailedStepsKeepTheSettingsAndSayWhy) {
             ASSERT_TRUE(QDir().mkpath(world.draftPath() + QStringLiteral("/inside")));
             break;
         case Failure::recovery:
-            world.hyperKey->issue = QStringLiteral("检测到未完成的按键恢复");
+            ASSERT_TRUE(store->hyperKey().recoveryIssue());
             break;
         case Failure::write:
             QFile::remove(world.settingsPath());
@@ -197,18 +222,10 @@ TEST(StoreReset, FailedStepsKeepTheSettingsAndSayWhy) {
         if (QFileInfo(world.settingsPath()).isFile()) {
             EXPECT_EQ(readAll(world.settingsPath()), before);
         }
-        EXPECT_EQ(world.analytics->clearCalls, c.clearCalls);
-        ASSERT_EQ(world.hyperKey->calls.size(), c.configureCalls);
-        if (c.configureCalls > 0) {
-            EXPECT_EQ(world.hyperKey->calls[0].configuration, HyperKeyConfiguration::disabled());
-        }
-        if (c.configureCalls > 1) {
-            // Back to what the settings in force ask for.
-            const FakeHyperKey::Call& restored = world.hyperKey->calls[1];
-            EXPECT_EQ(restored.configuration, customized().hyperKey);
-            EXPECT_TRUE(restored.allowed);
-            EXPECT_TRUE(restored.recording);
-            EXPECT_FALSE(restored.allowHyperKeyRecording);
+        EXPECT_EQ(world.analytics->clearCalls, 1);
+        EXPECT_EQ(store->hyperKey().isActive(), c.keyRuns);
+        if (!c.keyRuns) {
+            EXPECT_EQ(store->hyperKey().status(), c.status);
         }
     }
 }

@@ -80,15 +80,15 @@ LaunchItem applicationItem(const QString& name) {
         LaunchItem::Kind::application};
 }
 
-StoreWorld::StoreWorld() {
+StoreWorld::StoreWorld()
+    : workspace(std::dynamic_pointer_cast<SimulatedWorkspace>(hyper.platform.workspace)) {
     ensureGuiApplication();
 }
 
 std::unique_ptr<Store> StoreWorld::makeStore() {
     auto recording = std::make_unique<RecordingAnalytics>();
-    auto fake = std::make_unique<FakeHyperKey>();
     analytics = recording.get();
-    hyperKey = fake.get();
+    hyperKey = hyper.controller.get();
 
     StoreCollaborators collaborators;
     collaborators.fileURL = settingsPath();
@@ -98,11 +98,11 @@ std::unique_ptr<Store> StoreWorld::makeStore() {
     };
     collaborators.loadRecent = recent.provider();
     collaborators.analytics = std::move(recording);
-    collaborators.hyperKey = std::move(fake);
+    collaborators.hyperKey = std::move(hyper.controller);
     collaborators.copyFile = copyFile;
     collaborators.bundleInfo = bundleInfo;
     collaborators.preferredLanguages = preferredLanguages;
-    return std::make_unique<Store>(workspace, systemVersion, std::move(collaborators));
+    return std::make_unique<Store>(hyper.platform, systemVersion, std::move(collaborators));
 }
 
 ino_t StoreWorld::inode(const QString& path) {
@@ -125,10 +125,10 @@ std::optional<int> runStoreProbeIfRequested(int argc, char** argv) {
     collaborators.fileURL = folder + QStringLiteral("/settings.json");
     collaborators.seed = [] { return ApplicationSeed{}; };
     collaborators.loadRecent = []() -> QCoro::Task<QList<ApplicationCandidate>> { co_return {}; };
-    collaborators.hyperKey = std::make_unique<FakeHyperKey>();
     collaborators.bundleInfo = BundleInfo();
-    auto workspace = std::make_shared<SimulatedWorkspace>();
-    Store store(workspace, OperatingSystemVersion{26, 0, 0}, std::move(collaborators));
+    // Nothing here starts the hyper key, so the default controller touches no file.
+    Platform platform = Platform::simulated(folder + QStringLiteral("/state"));
+    Store store(platform, OperatingSystemVersion{26, 0, 0}, std::move(collaborators));
 
     Configuration changed = store.config();
     changed.hideFrontmost = !changed.hideFrontmost;

@@ -2,6 +2,7 @@
 
 #include "AnalyticsService.h"
 #include "DesktopFixture.h"
+#include "HyperKeyWorld.h"
 #include "Simulated/SimulatedWorkspace.h"
 #include "Store.h"
 #include "TempDir.h"
@@ -52,31 +53,6 @@ public:
     bool writable() const override { return false; }
 };
 
-// A hyper-key controller whose state the test sets and whose configuration calls it remembers.
-class FakeHyperKey final : public HyperKeyControl {
-    Q_OBJECT
-
-public:
-    struct Call {
-        HyperKeyConfiguration configuration;
-        bool allowed;
-        bool recording;
-        bool allowHyperKeyRecording;
-    };
-
-    bool active = false;
-    std::optional<QString> issue;
-    std::vector<Call> calls;
-
-    bool isActive() const override { return active; }
-    std::optional<QString> recoveryIssue() const override { return issue; }
-    void configure(const HyperKeyConfiguration& configuration, bool allowed, bool recording,
-                   bool allowHyperKeyRecording) override {
-        calls.push_back({configuration, allowed, recording, allowHyperKeyRecording});
-    }
-    void announce() { Q_EMIT changed(); }
-};
-
 // The recently-used query as the test answers it: every query waits until deliver(), unless answers are
 // given at once.
 class RecentGate {
@@ -107,10 +83,12 @@ ApplicationCandidate candidate(const QString& name, const std::optional<QDateTim
                                const std::optional<QDateTime>& launchDate = std::nullopt);
 LaunchItem applicationItem(const QString& name);
 
-// A data folder, a desktop of its own, a Simulated workspace and the store's other collaborators.
+// A data folder, a desktop of its own, the Simulated platform with a hyper-key controller on it, and the
+// store's other collaborators.
 struct StoreWorld {
     StoreWorld();
 
+    // Once per world: the store takes the controller.
     std::unique_ptr<Store> makeStore();
     QString settingsPath() const { return data.file(Store::settingsFileName()); }
     QString draftPath() const { return data.file(Store::draftFileName()); }
@@ -119,7 +97,8 @@ struct StoreWorld {
 
     DesktopFixture desktop;
     TempDir data;
-    std::shared_ptr<SimulatedWorkspace> workspace = std::make_shared<SimulatedWorkspace>();
+    HyperKeyWorld hyper;
+    std::shared_ptr<SimulatedWorkspace> workspace;
     RecentGate recent;
     ApplicationSeed seed;
     int seedCalls = 0;
@@ -127,9 +106,9 @@ struct StoreWorld {
     std::optional<BundleInfo> bundleInfo;
     QStringList preferredLanguages{QStringLiteral("en")};
     OperatingSystemVersion systemVersion{26, 0, 0};
-    // Those of the last store made.
+    // Those of the store made.
     RecordingAnalytics* analytics = nullptr;
-    FakeHyperKey* hyperKey = nullptr;
+    HyperKeyController* hyperKey = nullptr;
 };
 
 // "--store-probe FOLDER": starts a store on FOLDER/settings.json, changes and saves the configuration, waits

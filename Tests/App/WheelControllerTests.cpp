@@ -71,10 +71,11 @@ protected:
         storeWorld.workspace->setFrontmostApplication(500);
         point(start);
 
-        controller = std::make_unique<WheelController>(
-            *store, WheelController::Services{*hyper.controller, *hyper.platform.inputState,
-                                              *hyper.platform.systemEvents, hotKeys,
-                                              [this] { return hyper.now; }, [this] { return screens; }});
+        WheelController::Services services(hyper.platform);
+        services.hotKeys = hotKeys;
+        services.uptime = [this] { return hyper.now; };
+        services.screens = [this] { return screens; };
+        controller = std::make_unique<WheelController>(*store, std::move(services));
         controller->start();
         settle();
     }
@@ -155,8 +156,8 @@ protected:
         return active;
     }
 
-    HyperKeyWorld hyper;
     StoreWorld storeWorld;
+    HyperKeyWorld& hyper = storeWorld.hyper;
     std::unique_ptr<Store> store;
     const LaunchItem terminal = application(QStringLiteral("Terminal"));
     const LaunchItem files = application(QStringLiteral("Files"));
@@ -294,7 +295,7 @@ TEST_F(WheelControllerTest, EveryCancellationPathLaunchesNothing) {
              change([](Configuration& c) { c.cancellationMode = CancellationMode::oppositeDirection; });
          }},
         {"panel loses key status", [this] { controller->panel()->cancelOperation(); }},
-        {"hyper key withdraws the wheel", [this] { hyper.controller->onCancelWheel(); }},
+        {"hyper key withdraws the wheel", [this] { store->hyperKey().onCancelWheel(); }},
         {"sleep", [this] { Q_EMIT hyper.platform.systemEvents->willSleep(); },
          [this] { Q_EMIT hyper.platform.systemEvents->didWake(); }},
         {"session switch", [this] { Q_EMIT hyper.platform.systemEvents->sessionResigned(); },
@@ -361,10 +362,10 @@ TEST_F(WheelControllerTest, AClickOnASlotLaunchesAtOnce) {
 
 TEST_F(WheelControllerTest, AHyperArrowShowsTheWheelAtOnce) {
     change([](Configuration& c) { c.hyperKey.enabled = true; });
-    ASSERT_TRUE(hyper.controller->isActive());
+    ASSERT_TRUE(store->hyperKey().isActive());
     hyper.send(keyEvent(EventRecord::keyDown, f18Key));
     settle();
-    ASSERT_TRUE(hyper.controller->wheelRequested());
+    ASSERT_TRUE(store->hyperKey().wheelRequested());
     EXPECT_FALSE(controller->isWheelVisible());
 
     // Long before the activation delay.
@@ -475,13 +476,13 @@ TEST_F(WheelControllerTest, ChangesThatCountAsRepeatsReRegisterNothing) {
     change([this](Configuration& c) { c.slots[Direction::north] = notes; });
     EXPECT_TRUE(controller->isWheelVisible());
     EXPECT_EQ(hotKeys->unregisterCalls(), unregistered);
-    EXPECT_EQ(hyper.controller->cancelKeyCode(), std::optional<std::uint16_t>(periodKey));
+    EXPECT_EQ(store->hyperKey().cancelKeyCode(), std::optional<std::uint16_t>(periodKey));
 
     change([](Configuration& c) { c.cancellationMode = CancellationMode::oppositeDirection; });
     EXPECT_FALSE(controller->isWheelVisible());
     EXPECT_GT(hotKeys->unregisterCalls(), unregistered);
     EXPECT_EQ(hotKeys->registrations().size(), 2U);
-    EXPECT_EQ(hyper.controller->cancelKeyCode(), std::nullopt);
+    EXPECT_EQ(store->hyperKey().cancelKeyCode(), std::nullopt);
 }
 
 TEST_F(WheelControllerTest, ThePanelStaysOnTheScreenWhereTheHoldBegan) {
@@ -528,4 +529,21 @@ TEST_F(WheelControllerTest, AnApplicationShortcutClosesTheWheelAndHidesTheApplic
     settle();
     EXPECT_FALSE(controller->isWheelVisible());
     EXPECT_EQ(events(), (Events{{QStringLiteral("hide"), files.target}}));
+}
+
+TEST_F(WheelControllerTest, AKeyThatRepeatsAsPressesWithoutReleasesCountsAsHeld) {
+    holdChord();
+    tickAfter(0.18);
+    ASSERT_TRUE(controller->isWheelVisible());
+    typeKey(upArrow);
+    ASSERT_EQ(controller->state().selected, std::optional<Direction>(Direction::north));
+
+    // The keyboard choice holds until the pointer has moved 6 points from where it was at the press; a
+    // repeat of the held arrow is no new press and does not move that point.
+    point(start + QPointF(4, 0));
+    tickAfter(0.02);
+    typeKey(upArrow);
+    point(start + QPointF(8, 0));
+    tickAfter(0.02);
+    EXPECT_EQ(controller->state().selected, std::nullopt);
 }

@@ -21,24 +21,6 @@ using namespace corvelle::test;
 
 namespace {
 
-// What the store uses of the hyper-key controller, handed through to the one the wheel controller drives.
-class StoreHyperKey final : public HyperKeyControl {
-public:
-    explicit StoreHyperKey(HyperKeyController& controller) : controller_(controller) {
-        connect(&controller, &HyperKeyController::changed, this, &HyperKeyControl::changed);
-    }
-
-    bool isActive() const override { return controller_.isActive(); }
-    std::optional<QString> recoveryIssue() const override { return controller_.recoveryIssue(); }
-    void configure(const HyperKeyConfiguration& configuration, bool allowed, bool recording,
-                   bool allowHyperKeyRecording) override {
-        controller_.configure(configuration, allowed, recording, allowHyperKeyRecording);
-    }
-
-private:
-    HyperKeyController& controller_;
-};
-
 // The store and the wheel controller on the X11 hot keys and input state of the test's own X server, with a
 // Simulated workspace that records what it is asked to open.
 class WheelEndToEndX11Test : public ::testing::Test {
@@ -49,19 +31,18 @@ protected:
                                              QStringLiteral("Name=Terminal\nExec=true")),
                     LaunchItem::Kind::application};
 
+        platform.workspace = workspace;
         HyperKeyController::Services services(platform);
         services.leaseDirectory = data.file(QStringLiteral("HyperKey"));
-        hyperKey = std::make_unique<HyperKeyController>(std::move(services));
 
         StoreCollaborators collaborators;
         collaborators.fileURL = data.file(Store::settingsFileName());
         collaborators.seed = [] { return ApplicationSeed{}; };
         collaborators.loadRecent = []() -> QCoro::Task<QList<ApplicationCandidate>> { co_return {}; };
-        collaborators.hyperKey = std::make_unique<StoreHyperKey>(*hyperKey);
+        collaborators.hyperKey = std::make_unique<HyperKeyController>(std::move(services));
         collaborators.bundleInfo = BundleInfo();
         collaborators.preferredLanguages = QStringList{QStringLiteral("en")};
-        store =
-            std::make_unique<Store>(workspace, OperatingSystemVersion{26, 0, 0}, std::move(collaborators));
+        store = std::make_unique<Store>(platform, OperatingSystemVersion{26, 0, 0}, std::move(collaborators));
         EXPECT_TRUE(waitUntil([this] { return !store->isInitialSetupRunning(); }));
 
         Configuration configuration = store->config();
@@ -71,8 +52,7 @@ protected:
         configuration.slots[Direction::east] = terminal;
         store->setConfig(configuration);
 
-        controller = std::make_unique<WheelController>(
-            *store, WheelController::Services{*hyperKey, *platform.inputState, *platform.systemEvents});
+        controller = std::make_unique<WheelController>(*store, WheelController::Services(platform));
         EXPECT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("400"), QStringLiteral("300")}));
         settle();
         controller->start();
@@ -82,7 +62,7 @@ protected:
     ~WheelEndToEndX11Test() override {
         xdotool({QStringLiteral("keyup"), chord});
         controller->shutdown();
-        hyperKey->shutdown();
+        store->hyperKey().shutdown();
     }
 
     // Holds the chord until the wheel is up.
@@ -99,7 +79,6 @@ protected:
     Platform platform = Platform::linuxDesktop();
     std::shared_ptr<SimulatedWorkspace> workspace = std::make_shared<SimulatedWorkspace>();
     LaunchItem terminal;
-    std::unique_ptr<HyperKeyController> hyperKey;
     std::unique_ptr<Store> store;
     std::unique_ptr<WheelController> controller;
 };
