@@ -2,7 +2,6 @@
 #include "AppDelegate.h"
 #include "AtomicFile.h"
 #include "Configuration.h"
-#include "HyperKeyController.h"
 #include "Platform.h"
 #include "SettingsDocument.h"
 #include "Simulated/SimulatedHotKeyCenter.h"
@@ -66,10 +65,10 @@ public:
             store.fileURL = settingsPath();
             return store;
         };
-        collaborators_.makeWheel = [this](Store& store, HyperKeyController& hyperKey) {
-            return std::make_unique<WheelController>(
-                store, WheelController::Services{hyperKey, *platform_.inputState, *platform_.systemEvents,
-                                                 std::make_shared<SimulatedHotKeyCenter>()});
+        collaborators_.makeWheel = [this](Store& store) {
+            WheelController::Services services(platform_);
+            services.hotKeys = std::make_shared<SimulatedHotKeyCenter>();
+            return std::make_unique<WheelController>(store, std::move(services));
         };
         collaborators_.arguments = QStringList{QStringLiteral("corvelle")};
         collaborators_.userDefaultsFile = defaultsPath();

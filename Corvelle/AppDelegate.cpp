@@ -55,24 +55,6 @@ void sendToFocusedWidget(const char* slot) {
     }
 }
 
-// The store's view of the delegate's hyper-key controller.
-class HyperKeyControlOf final : public HyperKeyControl {
-public:
-    explicit HyperKeyControlOf(HyperKeyController& controller) : controller_(controller) {
-        connect(&controller, &HyperKeyController::changed, this, &HyperKeyControl::changed);
-    }
-
-    bool isActive() const override { return controller_.isActive(); }
-    std::optional<QString> recoveryIssue() const override { return controller_.recoveryIssue(); }
-    void configure(const HyperKeyConfiguration& configuration, bool allowed, bool recording,
-                   bool allowHyperKeyRecording) override {
-        controller_.configure(configuration, allowed, recording, allowHyperKeyRecording);
-    }
-
-private:
-    HyperKeyController& controller_;
-};
-
 } // namespace
 
 AppDelegate::AppDelegate(Platform& platform, AppDelegateCollaborators collaborators, QObject* parent)
@@ -87,13 +69,9 @@ AppDelegate::AppDelegate(Platform& platform, AppDelegateCollaborators collaborat
                     ? std::make_unique<QSettings>(*collaborators_.userDefaultsFile, QSettings::IniFormat)
                     : std::make_unique<QSettings>(QStringLiteral("Corvelle"), QStringLiteral("Corvelle"));
 
-    hyperKey_ = collaborators_.makeHyperKey ? collaborators_.makeHyperKey(platform)
-                                            : std::make_unique<HyperKeyController>(platform);
-    StoreCollaborators storeCollaborators =
-        collaborators_.storeCollaborators ? collaborators_.storeCollaborators() : StoreCollaborators{};
-    storeCollaborators.hyperKey = std::make_unique<HyperKeyControlOf>(*hyperKey_);
-    store_ = std::make_unique<Store>(platform.workspace, SystemInfo::operatingSystemVersion(),
-                                     std::move(storeCollaborators));
+    store_ = std::make_unique<Store>(platform, SystemInfo::operatingSystemVersion(),
+                                     collaborators_.storeCollaborators ? collaborators_.storeCollaborators()
+                                                                       : StoreCollaborators{});
     const BundleInfo& info = collaborators_.bundleInfo ? *collaborators_.bundleInfo : BundleInfo::main();
     const std::optional<QString> feedbackEndpoint = info.string(QStringLiteral("CorvelleFeedbackURL"));
     feedback_ = collaborators_.makeFeedback ? collaborators_.makeFeedback(feedbackEndpoint)
@@ -195,11 +173,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     updateStatusItem(updates().availableVersion());
 
     wheel_ = collaborators_.makeWheel
-                 ? collaborators_.makeWheel(*store_, *hyperKey_)
-                 : std::make_unique<WheelController>(
-                       *store_, WheelController::Services{.hyperKey = *hyperKey_,
-                                                          .input = *platform_.inputState,
-                                                          .systemEvents = *platform_.systemEvents});
+                 ? collaborators_.makeWheel(*store_)
+                 : std::make_unique<WheelController>(*store_, WheelController::Services(platform_));
     if (store_->isInitialSetupRunning()) {
         afterInitialSetup([](AppDelegate& self) { self.wheel_->start(); });
     } else {
@@ -226,12 +201,12 @@ void AppDelegate::applicationDidFinishLaunching() {
         if (!self) {
             return;
         }
-        self->hyperKey_->suspendForUpdate();
+        self->store_->hyperKey().suspendForUpdate();
         self->saveEverything();
     };
     updates().didEndInstallationAttempt = [self] {
         if (self) {
-            self->hyperKey_->resumeAfterUpdate();
+            self->store_->hyperKey().resumeAfterUpdate();
         }
     };
     updates().start();
@@ -275,7 +250,7 @@ void AppDelegate::applicationWillTerminate() {
     if (wheel_) {
         wheel_->shutdown();
     }
-    hyperKey_->shutdown();
+    store_->hyperKey().shutdown();
     if (secondCopy_) {
         return;
     }

@@ -25,7 +25,6 @@ namespace corvelle {
 
 class ActivationPolicyRecorder;
 class FeedbackStore;
-class HyperKeyController;
 class StatusItem;
 class SupportService;
 class UpdateService;
@@ -34,16 +33,13 @@ struct Platform;
 
 // The delegate's collaborators; each one left empty gets the program's own.
 struct AppDelegateCollaborators {
-    // The store's own collaborators (its file, the applications it seeds from); its hyper-key controller is
-    // always the delegate's.
     std::function<StoreCollaborators()> storeCollaborators;
-    std::function<std::unique_ptr<HyperKeyController>(Platform& platform)> makeHyperKey;
     // Given the feedback service's address from the bundle information.
     std::function<std::unique_ptr<FeedbackStore>(const std::optional<QString>& endpoint)> makeFeedback;
     // Given whether the program had been launched before.
     std::function<std::unique_ptr<SupportService>(bool existingInstallation)> makeSupport;
     std::function<std::unique_ptr<UpdateService>()> makeUpdates;
-    std::function<std::unique_ptr<WheelController>(Store& store, HyperKeyController& hyperKey)> makeWheel;
+    std::function<std::unique_ptr<WheelController>(Store& store)> makeWheel;
     std::optional<BundleInfo> bundleInfo;
     // The command line; the process's own when none.
     std::optional<QStringList> arguments;
@@ -68,7 +64,6 @@ public:
     ~AppDelegate() override;
 
     Store& store() const { return *store_; }
-    HyperKeyController& hyperKey() const { return *hyperKey_; }
     FeedbackStore& feedback() const { return *feedback_; }
     SupportService& support() const { return *support_; }
     // Made on first use.
@@ -118,8 +113,6 @@ private:
     Platform& platform_;
     AppDelegateCollaborators collaborators_;
     std::unique_ptr<QSettings> defaults_;
-    // Before the store, which reads it until the end.
-    std::unique_ptr<HyperKeyController> hyperKey_;
     std::unique_ptr<Store> store_;
     std::unique_ptr<FeedbackStore> feedback_;
     std::unique_ptr<SupportService> support_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Direction.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -9,8 +11,10 @@ namespace corvelle {
 class Store;
 class SupportService;
 class UpdateService;
+class WheelDiagram;
 
-// The main window's content. It observes the store and the services, never owns them.
+// The main window's content. It observes the store and the services, never owns them. For now it shows the
+// wheel diagram, on which the slots are chosen and moved.
 class SettingsView : public QWidget {
     Q_OBJECT
 
@@ -30,12 +34,18 @@ public:
     UpdateService& updates() const { return updates_; }
     SupportService& support() const { return support_; }
     const Actions& actions() const { return actions_; }
+    WheelDiagram* diagram() const { return diagram_; }
 
 private:
+    void followEnvironment();
+
     Store& store_;
     UpdateService& updates_;
     SupportService& support_;
     Actions actions_;
+    // The direction being edited.
+    Direction direction_ = Direction::north;
+    WheelDiagram* diagram_;
 };
 
 } // namespace corvelle

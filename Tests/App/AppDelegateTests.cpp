@@ -15,6 +15,7 @@
 #include "SupportService.h"
 #include "UpdateService.h"
 #include "WheelController.h"
+#include "WheelDiagram.h"
 
 #include "EventLoopWait.h"
 
@@ -124,9 +125,9 @@ public:
             analytics = logging.get();
             store.analytics = std::move(logging);
             store.preferredLanguages = storeWorld.preferredLanguages;
+            store.hyperKey = std::move(hyper.controller);
             return store;
         };
-        collaborators.makeHyperKey = [this](Platform&) { return std::move(hyper.controller); };
         collaborators.makeFeedback = [this](const std::optional<QString>& endpoint) {
             return std::make_unique<LoggingFeedback>(endpoint, log);
         };
@@ -139,10 +140,10 @@ public:
             updates = scripted.get();
             return scripted;
         };
-        collaborators.makeWheel = [this](Store& store, HyperKeyController& hyperKey) {
-            return std::make_unique<WheelController>(
-                store, WheelController::Services{hyperKey, *hyper.platform.inputState,
-                                                 *hyper.platform.systemEvents, hotKeys});
+        collaborators.makeWheel = [this](Store& store) {
+            WheelController::Services services(hyper.platform);
+            services.hotKeys = hotKeys;
+            return std::make_unique<WheelController>(store, std::move(services));
         };
         collaborators.bundleInfo = BundleInfo(
             QJsonObject{{QStringLiteral("CorvelleFeedbackURL"), QStringLiteral("https://feedback.example")}});
@@ -401,6 +402,8 @@ TEST_F(Shell, TheMainWindowsCallbacksActLikeTheMenu) {
     EXPECT_EQ(&view->store(), &delegate->store());
     EXPECT_EQ(&view->updates(), &delegate->updates());
     EXPECT_EQ(&view->support(), &delegate->support());
+    ASSERT_NE(view->diagram(), nullptr);
+    EXPECT_TRUE(view->diagram()->isVisible());
 
     view->actions().preview();
     EXPECT_TRUE(delegate->wheel()->isWheelVisible());
@@ -460,19 +463,19 @@ TEST_F(Shell, TheUpdateHooksPauseTheHyperKeyAndSaveEverything) {
     SimulatedAccessibilityTrust::setTrusted(hyper.state(), true);
     settle({}, true);
     launch();
-    ASSERT_TRUE(delegate->hyperKey().isActive());
+    ASSERT_TRUE(delegate->store().hyperKey().isActive());
     log.clear();
     QFile::remove(storeWorld.settingsPath());
 
     updates->willInstallUpdate();
-    EXPECT_FALSE(delegate->hyperKey().isActive());
+    EXPECT_FALSE(delegate->store().hyperKey().isActive());
     EXPECT_TRUE(QFile::exists(storeWorld.settingsPath()));
     EXPECT_EQ(log, Log({"analytics.persist", "feedback.save"}));
-    delegate->hyperKey().maintain();
-    EXPECT_FALSE(delegate->hyperKey().isActive()) << "paused until the attempt ends";
+    delegate->store().hyperKey().maintain();
+    EXPECT_FALSE(delegate->store().hyperKey().isActive()) << "paused until the attempt ends";
 
     updates->didEndInstallationAttempt();
-    EXPECT_TRUE(waitUntil([this] { return delegate->hyperKey().isActive(); }));
+    EXPECT_TRUE(waitUntil([this] { return delegate->store().hyperKey().isActive(); }));
 }
 
 TEST_F(Shell, ASecondCopyQuitsDuringLaunchingWithoutSaving) {
