@@ -1,0 +1,128 @@
+#include "ActivationPolicyRecorder.h"
+#include "AppDelegate.h"
+#include "AtomicFile.h"
+#include "Configuration.h"
+#include "Platform.h"
+#include "SettingsDocument.h"
+#include "Simulated/SimulatedHotKeyCenter.h"
+#include "StatusItem.h"
+#include "Store.h"
+#include "WheelController.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+using namespace corvelle;
+
+namespace {
+
+// Widgets need an application object; the benchmarks draw offscreen unless told otherwise.
+void ensureApplication() {
+    if (QCoreApplication::instance()) {
+        return;
+    }
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    static int argc = 1;
+    static char name[] = "corvelle-benchmarks";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+double residentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// One start of the program in a data folder of its own, on the Simulated platform and hot keys.
+class Start {
+public:
+    explicit Start(bool settled) {
+        const QString state = dir_.filePath(QStringLiteral("state"));
+        QDir().mkpath(state);
+        QDir().mkpath(dir_.filePath(QStringLiteral("data")));
+        platform_ = Platform::simulated(state);
+        if (settled) {
+            Configuration configuration;
+            configuration.hasCompletedOnboarding = true;
+            AtomicFile::write(settingsPath(), SettingsDocument::encode(configuration));
+            QSettings(defaultsPath(), QSettings::IniFormat).setValue(QStringLiteral("hasLaunched"), true);
+        }
+        collaborators_.storeCollaborators = [this] {
+            StoreCollaborators store;
+            store.fileURL = settingsPath();
+            return store;
+        };
+        collaborators_.makeWheel = [this](Store& store) {
+            WheelController::Services services(platform_);
+            services.hotKeys = std::make_shared<SimulatedHotKeyCenter>();
+            return std::make_unique<WheelController>(store, std::move(services));
+        };
+        collaborators_.arguments = QStringList{QStringLiteral("corvelle")};
+        collaborators_.userDefaultsFile = defaultsPath();
+        collaborators_.instanceLockFile = dir_.filePath(QStringLiteral("corvelle.lock"));
+        collaborators_.activation = &activation_;
+        collaborators_.exitRunLoop = [] {};
+    }
+
+    // The timed part: from building the delegate to its status item being shown.
+    void launch() {
+        delegate_ = std::make_unique<AppDelegate>(platform_, collaborators_);
+        delegate_->applicationDidFinishLaunching();
+        benchmark::DoNotOptimize(delegate_->statusItem()->isShown());
+    }
+
+    ~Start() {
+        if (delegate_) {
+            delegate_->applicationWillTerminate();
+        }
+    }
+
+private:
+    QString settingsPath() const { return dir_.filePath(QStringLiteral("data/settings.json")); }
+    QString defaultsPath() const { return dir_.filePath(QStringLiteral("defaults.ini")); }
+
+    QTemporaryDir dir_;
+    Platform platform_;
+    ActivationPolicyRecorder activation_;
+    AppDelegateCollaborators collaborators_;
+    std::unique_ptr<AppDelegate> delegate_;
+};
+
+} // namespace
+
+// range(0): 1 for a later start (settings and the record of an earlier launch present, no window), 0 for the
+// very first (settings written, slots seeded, the main window opened).
+static void BM_StartupToStatusItem(benchmark::State& state) {
+    ensureApplication();
+    const bool settled = state.range(0) != 0;
+    std::unique_ptr<Start> last;
+    for (auto _ : state) {
+        state.PauseTiming();
+        last.reset();
+        auto start = std::make_unique<Start>(settled);
+        state.ResumeTiming();
+        start->launch();
+        state.PauseTiming();
+        // What launching left queued (the first start's slot refinement) runs outside the timing.
+        QCoreApplication::processEvents();
+        last = std::move(start);
+        state.ResumeTiming();
+    }
+    // With the last start still running.
+    state.counters["resident_MB"] = residentMegabytes();
+    state.SetLabel(settled ? "later start" : "first start");
+}
+BENCHMARK(BM_StartupToStatusItem)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QMainWindow>
+#include <QSize>
+#include <QString>
+
+class QMenu;
+
+namespace corvelle {
+
+// One of the program's ordinary top-level windows hosting one view. Closing only hides it; the owner hears of
+// it through willClose before it hides.
+class AppWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    struct Style {
+        bool miniaturizable = true;
+        bool resizable = false;
+    };
+
+    // The content size is the view's size, the menu bar not counted. The menus are the program's main menu,
+    // shared by every window.
+    AppWindow(const QString& title, QWidget* content, QSize contentSize, Style style,
+              const QList<QMenu*>& menus, QWidget* parent = nullptr);
+
+    QWidget* content() const { return centralWidget(); }
+    QSize contentSize() const { return content()->size(); }
+    void setContentSize(QSize size);
+    // Only for a resizable window.
+    void setMinimumContentSize(QSize size);
+    bool isResizable() const { return style_.resizable; }
+
+    // Puts the window in the middle of the available area of the screen it is on.
+    void center();
+
+Q_SIGNALS:
+    void willClose(corvelle::AppWindow* window);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    Style style_;
+};
+
+} // namespace corvelle

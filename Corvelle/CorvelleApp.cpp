@@ -1,0 +1,50 @@
+#include "CorvelleApp.h"
+
+#include "ActivationPolicyRecorder.h"
+#include "AppDelegate.h"
+#include "AtomicFile.h"
+#include "CorvelleIdentity.h"
+#include "HyperKeyMappingLease.h"
+#include "Platform.h"
+#include "StorageMigration.h"
+#include "TerminationSignals.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace corvelle {
+
+void CorvelleApp::main(int argc, char** argv) {
+    // The watchdog never becomes an application: no Qt object exists before this answer.
+    if (HyperKeyMappingLease::runWatchdogIfRequested(argc, argv)) {
+        return;
+    }
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(CorvelleIdentity::dataDirectoryName());
+    QGuiApplication::setDesktopFileName(CorvelleIdentity::bundleIdentifier());
+    // Closing the last window keeps the program in the status area.
+    QApplication::setQuitOnLastWindowClosed(false);
+    ActivationPolicyRecorder::shared().setPolicy(ActivationPolicy::accessory);
+
+    const QString dataFolder = CorvelleIdentity::applicationSupport();
+    try {
+        StorageMigration::removeRetiredServiceState(dataFolder);
+    } catch (const FileError&) {
+        // A file that cannot be deleted never stops the start.
+    }
+    Platform platform = Platform::fromEnvironment();
+    HyperKeyMappingLease::recoverOrphanedMappings(dataFolder + QStringLiteral("/HyperKey"),
+                                                  *platform.keyboards);
+
+    AppDelegate delegate(platform);
+    // A signal ends the program as the menu's quit does.
+    const TerminationSignals signals([&delegate] { delegate.quit(); });
+    // The session may end the event loop itself.
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate,
+                     &AppDelegate::applicationWillTerminate);
+    QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
+    QApplication::exec();
+}
+
+} // namespace corvelle

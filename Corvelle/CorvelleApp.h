@@ -1,0 +1,15 @@
+#pragma once
+
+namespace corvelle {
+
+// The program's entry: the key-mapping watchdog when started with its arguments, the menu-bar application
+// otherwise.
+class CorvelleApp {
+public:
+    CorvelleApp() = delete;
+
+    // Returns when the watchdog or the application's event loop has ended.
+    static void main(int argc, char** argv);
+};
+
+} // namespace corvelle

@@ -1,0 +1,7 @@
+#include "FeedbackView.h"
+
+namespace corvelle {
+
+FeedbackView::FeedbackView(FeedbackStore& feedback, QWidget* parent) : QWidget(parent), feedback_(feedback) {}
+
+} // namespace corvelle

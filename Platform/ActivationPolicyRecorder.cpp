@@ -1,0 +1,20 @@
+#include "ActivationPolicyRecorder.h"
+
+namespace corvelle {
+
+ActivationPolicyRecorder::ActivationPolicyRecorder(QObject* parent) : QObject(parent) {}
+
+ActivationPolicyRecorder& ActivationPolicyRecorder::shared() {
+    static ActivationPolicyRecorder recorder;
+    return recorder;
+}
+
+void ActivationPolicyRecorder::setPolicy(ActivationPolicy policy) {
+    if (policy_ == policy) {
+        return;
+    }
+    policy_ = policy;
+    Q_EMIT policyChanged(policy);
+}
+
+} // namespace corvelle

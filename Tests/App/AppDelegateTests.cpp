@@ -1,0 +1,500 @@
+#include "ActivationPolicyRecorder.h"
+#include "AppDelegate.h"
+#include "AppWindows.h"
+#include "AtomicFile.h"
+#include "FeedbackStore.h"
+#include "HyperKeyWorld.h"
+#include "QtPrinters.h"
+#include "SettingsDocument.h"
+#include "SettingsView.h"
+#include "Simulated/SimulatedAccessibilityTrust.h"
+#include "Simulated/SimulatedHotKeyCenter.h"
+#include "SingleInstanceLock.h"
+#include "StatusItem.h"
+#include "StoreWorld.h"
+#include "SupportService.h"
+#include "UpdateService.h"
+#include "WheelController.h"
+#include "WheelDiagram.h"
+
+#include "EventLoopWait.h"
+
+#include <QAction>
+#include <QFile>
+#include <QJsonObject>
+#include <QMenu>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace corvelle {
+namespace {
+
+using test::processPendingEvents;
+using test::waitUntil;
+
+// Every step of the shutdown and the saves that the test can see, in order.
+using Log = std::vector<std::string>;
+
+class LoggingFeedback final : public FeedbackStore {
+public:
+    LoggingFeedback(const std::optional<QString>& endpoint, Log& log) : FeedbackStore(endpoint), log_(log) {}
+    bool save() override {
+        log_.push_back("feedback.save");
+        return true;
+    }
+
+private:
+    Log& log_;
+};
+
+class ScriptedUpdates final : public UpdateService {
+public:
+    using UpdateService::setAvailableVersion;
+    using UpdateService::setCanCheckForUpdates;
+    void start() override { ++starts; }
+    void checkForUpdates() override { ++checks; }
+    int starts = 0;
+    int checks = 0;
+};
+
+class LoggingAnalytics final : public AnalyticsService {
+public:
+    explicit LoggingAnalytics(Log& log) : log_(log) {}
+    void start(const Configuration&) override { log_.push_back("analytics.start"); }
+    void preferencesChanged(const Configuration&) override {}
+    void record(AnalyticsAction, const Configuration&) override {}
+    void record(AnalyticsAction, const Configuration&, const std::optional<QUuid>&) override {}
+    std::optional<QUuid> consentToken() const override { return std::nullopt; }
+    bool clear() override { return true; }
+    bool persist() override {
+        log_.push_back("analytics.persist");
+        return true;
+    }
+    bool sharingEnabled() const override { return sharing; }
+    bool writable() const override { return true; }
+    bool sharing = true;
+
+private:
+    Log& log_;
+};
+
+// The delegate on a temporary data folder, the hyper-key controller on a Simulated platform, Simulated hot
+// keys, and services that log what they are asked to do.
+class ShellWorld {
+public:
+    ShellWorld() {
+        hyper.platform.workspace = storeWorld.workspace;
+        SimulatedAccessibilityTrust::setTrusted(hyper.state(), false);
+    }
+    ~ShellWorld() {
+        if (delegate) {
+            delegate->applicationWillTerminate();
+        }
+    }
+
+    // A settings file with onboarding complete and the given slots, and the record of an earlier launch.
+    void settle(const std::vector<std::pair<Direction, LaunchItem>>& slots = {}, bool hyperKey = false) {
+        Configuration configuration;
+        configuration.hasCompletedOnboarding = true;
+        configuration.hyperKey.enabled = hyperKey;
+        for (const auto& [direction, item] : slots) {
+            configuration.slots[direction.rawValue()] = item;
+        }
+        AtomicFile::write(storeWorld.settingsPath(), SettingsDocument::encode(configuration));
+        QSettings(defaultsFile(), QSettings::IniFormat).setValue(QStringLiteral("hasLaunched"), true);
+    }
+
+    QString defaultsFile() const { return storeWorld.data.file(QStringLiteral("defaults.ini")); }
+    QString lockFile() const { return storeWorld.data.file(QStringLiteral("corvelle.lock")); }
+    bool hasLaunched() const {
+        return QSettings(defaultsFile(), QSettings::IniFormat).value(QStringLiteral("hasLaunched")).toBool();
+    }
+
+    AppDelegate& make(const QStringList& arguments = {}) {
+        AppDelegateCollaborators collaborators;
+        collaborators.storeCollaborators = [this] {
+            StoreCollaborators store;
+            store.fileURL = storeWorld.settingsPath();
+            store.seed = [this] { return storeWorld.seed; };
+            store.loadRecent = storeWorld.recent.provider();
+            auto logging = std::make_unique<LoggingAnalytics>(log);
+            analytics = logging.get();
+            store.analytics = std::move(logging);
+            store.preferredLanguages = storeWorld.preferredLanguages;
+            store.hyperKey = std::move(hyper.controller);
+            return store;
+        };
+        collaborators.makeFeedback = [this](const std::optional<QString>& endpoint) {
+            return std::make_unique<LoggingFeedback>(endpoint, log);
+        };
+        collaborators.makeSupport = [this](bool existingInstallation) {
+            supportExisting = existingInstallation;
+            return std::make_unique<SupportService>(existingInstallation);
+        };
+        collaborators.makeUpdates = [this] {
+            auto scripted = std::make_unique<ScriptedUpdates>();
+            updates = scripted.get();
+            return scripted;
+        };
+        collaborators.makeWheel = [this](Store& store) {
+            WheelController::Services services(hyper.platform);
+            services.hotKeys = hotKeys;
+            return std::make_unique<WheelController>(store, std::move(services));
+        };
+        collaborators.bundleInfo = BundleInfo(
+            QJsonObject{{QStringLiteral("CorvelleFeedbackURL"), QStringLiteral("https://feedback.example")}});
+        collaborators.arguments = QStringList{QStringLiteral("corvelle")} + arguments;
+        collaborators.userDefaultsFile = defaultsFile();
+        collaborators.instanceLockFile = lockFile();
+        collaborators.activation = &activation;
+        collaborators.exitRunLoop = [this] { log.push_back("exit"); };
+        delegate = std::make_unique<AppDelegate>(hyper.platform, std::move(collaborators));
+        return *delegate;
+    }
+
+    AppDelegate& launch(const QStringList& arguments = {}) {
+        make(arguments).applicationDidFinishLaunching();
+        processPendingEvents();
+        return *delegate;
+    }
+
+    // The status menu's entries as it shows them when it opens; "-" for a separator, "(off)" after a
+    // disabled entry.
+    QStringList openStatusMenu() {
+        QMenu* menu = delegate->statusItem()->menu();
+        delegate->statusItem()->popUpMenu(QPoint(0, 0));
+        QStringList entries;
+        for (const QAction* action : menu->actions()) {
+            entries << (action->isSeparator() ? QStringLiteral("-")
+                                              : action->text() + (action->isEnabled() ? "" : " (off)"));
+        }
+        return entries;
+    }
+    QAction* statusMenuAction(const QString& name, int tag = -1) {
+        for (QAction* action : delegate->statusItem()->menu()->actions()) {
+            if (action->objectName() == name && (tag < 0 || action->data().toInt() == tag)) {
+                return action;
+            }
+        }
+        return nullptr;
+    }
+    void closeStatusMenu() {
+        delegate->statusItem()->menu()->hide();
+        processPendingEvents();
+    }
+
+    test::StoreWorld storeWorld;
+    test::HyperKeyWorld hyper;
+    std::shared_ptr<SimulatedHotKeyCenter> hotKeys = std::make_shared<SimulatedHotKeyCenter>();
+    ActivationPolicyRecorder activation;
+    Log log;
+    LoggingAnalytics* analytics = nullptr;
+    ScriptedUpdates* updates = nullptr;
+    std::optional<bool> supportExisting;
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+class Shell : public testing::Test, public ShellWorld {};
+
+LaunchItem website(const QString& name, const QString& host) {
+    return {name, QStringLiteral("https://%1/").arg(host), LaunchItem::Kind::website};
+}
+
+TEST_F(Shell, TheStatusMenuListsTheFilledSlotsInDirectionOrderBetweenItsFixedEntries) {
+    // Filled out of order, with a name that holds a mnemonic mark.
+    settle({{Direction::west, website(QStringLiteral("R&D"), QStringLiteral("rd.example"))},
+            {Direction::north, website(QStringLiteral("News"), QStringLiteral("news.example"))},
+            {Direction::southEast, website(QStringLiteral("Mail"), QStringLiteral("mail.example"))}});
+    launch();
+    const QString header = QStringLiteral("Corvelle  ·  ") + delegate->store().activationLabel() + " (off)";
+    const QStringList fixed = {QStringLiteral("-"),
+                               QStringLiteral("预览布局"),
+                               QStringLiteral("暂停轮盘"),
+                               QStringLiteral("启用超级键"),
+                               QStringLiteral("-"),
+                               QStringLiteral("设置…"),
+                               QStringLiteral("检查更新… (off)"),
+                               QStringLiteral("反馈与建议…"),
+                               QStringLiteral("赞助开发…"),
+                               QStringLiteral("关于 Corvelle"),
+                               QStringLiteral("-"),
+                               QStringLiteral("退出 Corvelle")};
+    const auto slot = [](Direction direction, const QString& text) {
+        return direction.arrow() + "  " + text;
+    };
+    EXPECT_EQ(openStatusMenu(),
+              QStringList({header, QStringLiteral("-"), slot(Direction::north, "News"),
+                           slot(Direction::southEast, "Mail"), slot(Direction::west, "R&&D")}) +
+                  fixed);
+    closeStatusMenu();
+
+    Configuration empty = delegate->store().config();
+    empty.slots.assign(Configuration::slotCount, std::nullopt);
+    delegate->store().setConfig(empty);
+    EXPECT_EQ(openStatusMenu(), QStringList({header, QStringLiteral("-")}) + fixed)
+        << "without slots the preview follows right after two separators";
+    closeStatusMenu();
+}
+
+TEST_F(Shell, TheSwitchEntriesFollowTheStateAndChangeIt) {
+    settle();
+    launch();
+    EXPECT_TRUE(openStatusMenu().contains(QStringLiteral("暂停轮盘")));
+    statusMenuAction(QStringLiteral("toggleEnabled"))->trigger();
+    closeStatusMenu();
+    EXPECT_FALSE(delegate->store().config().enabled);
+    const QStringList paused = openStatusMenu();
+    EXPECT_TRUE(paused.contains(QStringLiteral("恢复轮盘")));
+    EXPECT_FALSE(paused.contains(QStringLiteral("暂停轮盘")));
+    closeStatusMenu();
+
+    // Without the Accessibility permission the key stays off and the main window opens to ask for it.
+    statusMenuAction(QStringLiteral("toggleHyperKey"))->trigger();
+    processPendingEvents();
+    EXPECT_FALSE(delegate->store().config().hyperKey.enabled);
+    ASSERT_NE(delegate->windows().settingsWindow(), nullptr);
+    EXPECT_TRUE(delegate->windows().settingsWindow()->isVisible());
+
+    SimulatedAccessibilityTrust::setTrusted(hyper.state(), true);
+    openStatusMenu();
+    statusMenuAction(QStringLiteral("toggleHyperKey"))->trigger();
+    closeStatusMenu();
+    EXPECT_TRUE(delegate->store().config().hyperKey.enabled);
+    EXPECT_TRUE(openStatusMenu().contains(QStringLiteral("停用超级键")));
+    closeStatusMenu();
+}
+
+TEST_F(Shell, SlotEntriesLaunchThroughTheStore) {
+    settle({{Direction::east, website(QStringLiteral("News"), QStringLiteral("news.example"))}});
+    launch();
+    openStatusMenu();
+    QAction* entry = statusMenuAction(QStringLiteral("launchMenuItem"), Direction::east);
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    closeStatusMenu();
+    EXPECT_EQ(storeWorld.workspace->events(),
+              QList<SimulatedWorkspace::Event>(
+                  {{QStringLiteral("open"), QStringLiteral("https://news.example/")}}));
+
+    delegate->launchMenuItem(Direction::west);
+    delegate->launchMenuItem(99);
+    EXPECT_EQ(storeWorld.workspace->events().size(), 1) << "empty slots and unknown tags open nothing";
+}
+
+TEST_F(Shell, TheUpdateEntriesFollowTheUpdateService) {
+    settle();
+    launch();
+    StatusItem& item = *delegate->statusItem();
+    EXPECT_EQ(item.length(), StatusItem::Length::square);
+    EXPECT_EQ(item.toolTip(), delegate->store().activationToolTip());
+
+    updates->setAvailableVersion(QStringLiteral("2.1"));
+    EXPECT_EQ(item.length(), StatusItem::Length::variable);
+    EXPECT_EQ(item.title(), QStringLiteral(" •"));
+    EXPECT_EQ(item.toolTip(), QStringLiteral("Corvelle 2.1 已可更新 · 点击菜单查看"));
+    EXPECT_TRUE(openStatusMenu().contains(QStringLiteral("更新至 2.1… (off)")));
+    closeStatusMenu();
+
+    updates->setCanCheckForUpdates(true);
+    EXPECT_TRUE(openStatusMenu().contains(QStringLiteral("更新至 2.1…")));
+    statusMenuAction(QStringLiteral("checkForUpdates"))->trigger();
+    closeStatusMenu();
+    EXPECT_EQ(updates->checks, 1);
+
+    updates->setAvailableVersion(std::nullopt);
+    EXPECT_EQ(item.length(), StatusItem::Length::square);
+    EXPECT_EQ(item.title(), QString());
+    EXPECT_EQ(item.toolTip(), delegate->store().activationToolTip());
+    EXPECT_EQ(updates->starts, 1);
+}
+
+TEST_F(Shell, TheOpenStatusMenuKeepsTheWheelAway) {
+    settle();
+    launch();
+    openStatusMenu();
+    EXPECT_TRUE(delegate->statusMenuIsTracking());
+    EXPECT_TRUE(delegate->wheel()->menuIsTracking());
+    closeStatusMenu();
+    EXPECT_FALSE(delegate->statusMenuIsTracking());
+    EXPECT_FALSE(delegate->wheel()->menuIsTracking());
+}
+
+TEST_F(Shell, TheMainMenuHasTheApplicationAndEditMenus) {
+    settle();
+    launch();
+    ASSERT_EQ(delegate->mainMenu().size(), 2);
+    QStringList application;
+    for (const QAction* action : delegate->mainMenu()[0]->actions()) {
+        application << (action->isSeparator() ? QStringLiteral("-")
+                                              : action->text() + u' ' + action->shortcut().toString());
+    }
+    EXPECT_EQ(application,
+              QStringList({QStringLiteral("关于 Corvelle "), QStringLiteral("-"),
+                           QStringLiteral("Corvelle 设置… Ctrl+,"), QStringLiteral("反馈与建议… "),
+                           QStringLiteral("赞助开发… "), QStringLiteral("检查更新… "), QStringLiteral("-"),
+                           QStringLiteral("退出 Corvelle Ctrl+Q")}));
+    QStringList edit;
+    for (const QAction* action : delegate->mainMenu()[1]->actions()) {
+        edit << action->text() + u' ' + action->shortcut().toString();
+    }
+    EXPECT_EQ(delegate->mainMenu()[1]->title(), QStringLiteral("编辑"));
+    EXPECT_EQ(edit, QStringList({QStringLiteral("撤销 Ctrl+Z"), QStringLiteral("剪切 Ctrl+X"),
+                                 QStringLiteral("复制 Ctrl+C"), QStringLiteral("粘贴 Ctrl+V"),
+                                 QStringLiteral("全选 Ctrl+A")}));
+}
+
+TEST_F(Shell, TheMainWindowOpensAtLaunchUnlessEverythingIsSettled) {
+    struct Case {
+        const char* name;
+        bool onboarded;
+        bool launchedBefore;
+        QStringList arguments;
+        bool unreadableSettings;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"settled", true, true, {}, false, false},
+        {"first launch", true, false, {}, false, true},
+        {"onboarding not complete", false, true, {}, false, true},
+        {"asked for", true, true, {QStringLiteral("--settings")}, false, true},
+        {"storage warning", true, true, {}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShellWorld world;
+        Configuration configuration;
+        configuration.hasCompletedOnboarding = c.onboarded;
+        AtomicFile::write(world.storeWorld.settingsPath(),
+                          c.unreadableSettings ? QByteArray("{") : SettingsDocument::encode(configuration));
+        QSettings(world.defaultsFile(), QSettings::IniFormat)
+            .setValue(QStringLiteral("hasLaunched"), c.launchedBefore);
+        world.launch(c.arguments);
+        EXPECT_EQ(world.supportExisting, std::optional(c.launchedBefore)) << "read before launching sets it";
+        EXPECT_EQ(world.delegate->feedback().endpoint(), QStringLiteral("https://feedback.example"));
+        AppWindow* window = world.delegate->windows().settingsWindow();
+        EXPECT_EQ(window && window->isVisible(), c.opens);
+        EXPECT_EQ(world.hasLaunched(), c.launchedBefore || c.opens);
+    }
+}
+
+TEST_F(Shell, AFirstLaunchOpensTheMainWindowOnceTheSlotsAreRefined) {
+    launch();
+    ASSERT_TRUE(delegate->store().isInitialSetupRunning());
+    EXPECT_EQ(delegate->windows().settingsWindow(), nullptr);
+    EXPECT_TRUE(hasLaunched());
+
+    storeWorld.recent.deliver({});
+    ASSERT_TRUE(waitUntil([this] { return delegate->windows().settingsWindow() != nullptr; }));
+    EXPECT_TRUE(delegate->windows().settingsWindow()->isVisible());
+    EXPECT_EQ(activation.policy(), ActivationPolicy::regular);
+}
+
+TEST_F(Shell, TheMainWindowsCallbacksActLikeTheMenu) {
+    settle();
+    launch();
+    delegate->showSettings();
+    auto* view = qobject_cast<SettingsView*>(delegate->windows().settingsWindow()->content());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(&view->store(), &delegate->store());
+    EXPECT_EQ(&view->updates(), &delegate->updates());
+    EXPECT_EQ(&view->support(), &delegate->support());
+    ASSERT_NE(view->diagram(), nullptr);
+    EXPECT_TRUE(view->diagram()->isVisible());
+
+    view->actions().preview();
+    EXPECT_TRUE(delegate->wheel()->isWheelVisible());
+    EXPECT_TRUE(delegate->wheel()->state().preview);
+    view->actions().showAbout();
+    EXPECT_FALSE(delegate->wheel()->isWheelVisible()) << "a window never opens under the wheel";
+    EXPECT_TRUE(delegate->windows().aboutWindow()->isVisible());
+    view->actions().feedback();
+    EXPECT_TRUE(delegate->windows().feedbackWindow()->isVisible());
+    view->actions().showSupport();
+    EXPECT_TRUE(delegate->windows().supportWindow()->isVisible());
+
+    // The menu's preview waits until the menu has closed.
+    openStatusMenu();
+    statusMenuAction(QStringLiteral("previewWheel"))->trigger();
+    closeStatusMenu();
+    EXPECT_TRUE(delegate->wheel()->isWheelVisible());
+}
+
+TEST_F(Shell, AMessageOpensTheMainWindow) {
+    settle();
+    launch();
+    EXPECT_EQ(delegate->windows().settingsWindow(), nullptr);
+    delegate->store().setMessage(QStringLiteral("x"));
+    ASSERT_NE(delegate->windows().settingsWindow(), nullptr);
+    EXPECT_TRUE(delegate->windows().settingsWindow()->isVisible());
+}
+
+TEST_F(Shell, QuitSavesThenTerminatesInOrderOnce) {
+    settle();
+    launch();
+    EXPECT_FALSE(hotKeys->registrations().empty()) << "the wheel's activation hot key";
+    log.clear();
+    QFile::remove(storeWorld.settingsPath());
+
+    delegate->quit();
+    EXPECT_TRUE(QFile::exists(storeWorld.settingsPath())) << "the store saved";
+    EXPECT_EQ(log, Log({"analytics.persist", "feedback.save", "analytics.persist", "feedback.save", "exit"}))
+        << "the quit's saves, then termination's";
+    EXPECT_TRUE(hotKeys->registrations().empty()) << "the wheel shut down";
+
+    delegate->applicationWillTerminate();
+    delegate->quit();
+    EXPECT_EQ(log.size(), 5u) << "termination runs once";
+}
+
+TEST_F(Shell, TheAnalyticsLedgerIsWrittenOnlyWhileSharing) {
+    settle();
+    launch();
+    analytics->sharing = false;
+    log.clear();
+    delegate->quit();
+    EXPECT_EQ(log, Log({"feedback.save", "feedback.save", "exit"}));
+}
+
+TEST_F(Shell, TheUpdateHooksPauseTheHyperKeyAndSaveEverything) {
+    SimulatedAccessibilityTrust::setTrusted(hyper.state(), true);
+    settle({}, true);
+    launch();
+    ASSERT_TRUE(delegate->store().hyperKey().isActive());
+    log.clear();
+    QFile::remove(storeWorld.settingsPath());
+
+    updates->willInstallUpdate();
+    EXPECT_FALSE(delegate->store().hyperKey().isActive());
+    EXPECT_TRUE(QFile::exists(storeWorld.settingsPath()));
+    EXPECT_EQ(log, Log({"analytics.persist", "feedback.save"}));
+    delegate->store().hyperKey().maintain();
+    EXPECT_FALSE(delegate->store().hyperKey().isActive()) << "paused until the attempt ends";
+
+    updates->didEndInstallationAttempt();
+    EXPECT_TRUE(waitUntil([this] { return delegate->store().hyperKey().isActive(); }));
+}
+
+TEST_F(Shell, ASecondCopyQuitsDuringLaunchingWithoutSaving) {
+    settle();
+    const SingleInstanceLock running(lockFile());
+    ASSERT_EQ(running.state(), SingleInstanceLock::State::held);
+    make({QStringLiteral("--settings")});
+    QFile::remove(storeWorld.settingsPath());
+    log.clear();
+    delegate->applicationDidFinishLaunching();
+    EXPECT_TRUE(delegate->isSecondCopy());
+    EXPECT_EQ(log, Log({"exit"})) << "no analytics, no saves";
+    EXPECT_EQ(delegate->windows().settingsWindow(), nullptr);
+    EXPECT_FALSE(QFile::exists(storeWorld.settingsPath()));
+    EXPECT_EQ(delegate->statusItem(), nullptr);
+    EXPECT_EQ(delegate->wheel(), nullptr);
+    delegate->applicationWillTerminate();
+    EXPECT_FALSE(QFile::exists(storeWorld.settingsPath())) << "nor later";
+}
+
+} // namespace
+} // namespace corvelle

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace corvelle::test {
+
+// A machine of the program's own in a temporary folder: a home with its data, configuration and runtime
+// folders, and the Simulated platform's state folder. The program runs on the test's X server.
+class Machine {
+public:
+    Machine();
+
+    QString home() const { return root_.filePath(QStringLiteral("home")); }
+    QString dataHome() const { return home() + QStringLiteral("/.local/share"); }
+    QString dataFolder() const { return dataHome() + QStringLiteral("/Corvelle"); }
+    QString configHome() const { return home() + QStringLiteral("/.config"); }
+    QString runtimeFolder() const { return root_.filePath(QStringLiteral("run")); }
+    QString stateFolder() const { return root_.filePath(QStringLiteral("state")); }
+    QString lockFile() const { return runtimeFolder() + QStringLiteral("/com.marrowfell.corvelle.lock"); }
+    QString settingsFile() const { return dataFolder() + QStringLiteral("/settings.json"); }
+
+    // Without XDG_RUNTIME_DIR the lock lives in the data folder.
+    void unsetRuntimeFolder() { withRuntimeFolder_ = false; }
+    QProcessEnvironment environment() const;
+
+    // A settings file with onboarding complete, and the record that the program was launched before.
+    void writeSettledInstallation() const;
+    bool hasLaunchedRecorded() const;
+
+    // Writes a file, creating its folders.
+    static void write(const QString& path, const QByteArray& content);
+
+private:
+    QTemporaryDir root_;
+    bool withRuntimeFolder_ = true;
+};
+
+// One run of the real executable.
+class ProgramRun {
+public:
+    ProgramRun(const Machine& machine, const QStringList& arguments = {});
+    ~ProgramRun();
+
+    qint64 pid() const { return process_.processId(); }
+    // Until the single-instance lock names this run; false when it ended or never got there.
+    bool waitUntilRunning(const Machine& machine);
+    // Until it ends by itself; its exit code, none when it is still running after the limit or crashed.
+    std::optional<int> waitForExit();
+    // The signal, then waitForExit().
+    std::optional<int> terminate(int signal = SIGTERM);
+
+private:
+    QProcess process_;
+};
+
+// Top-level windows that appear on the X server while it is watched, and windows found by their titles.
+class WindowWatcher {
+public:
+    WindowWatcher();
+    ~WindowWatcher();
+    WindowWatcher(const WindowWatcher&) = delete;
+    WindowWatcher& operator=(const WindowWatcher&) = delete;
+
+    // Ordinary (managed) top-level windows mapped since the watcher was made, menus and tool tips not
+    // counted.
+    int mappedWindows();
+
+    // The visible windows whose title matches the regular expression, through xdotool.
+    static QStringList search(const QString& titlePattern);
+    // Until a visible window with a matching title exists.
+    static bool waitForWindow(const QString& titlePattern);
+
+private:
+    struct Connection;
+    std::unique_ptr<Connection> connection_;
+    int mapped_ = 0;
+};
+
+// Runs until the condition holds; false when it still does not after a generous limit.
+bool eventually(const std::function<bool()>& condition);
+
+} // namespace corvelle::test

@@ -1,0 +1,169 @@
+#include "HyperKeyMappingJournal.h"
+#include "ProgramRun.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonDocument>
+#include <QMap>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace corvelle::test {
+namespace {
+
+// The main window's title.
+const QString mainWindow = QStringLiteral("^Corvelle$");
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every file below the folder with its content.
+QMap<QString, QByteArray> snapshot(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), contents(path));
+    }
+    return files;
+}
+
+TEST(Startup, AFirstStartWritesTheSettingsAndOpensTheMainWindow) {
+    Machine machine;
+    ASSERT_FALSE(QFileInfo::exists(machine.dataHome())) << "no data folder at all";
+    ProgramRun program(machine);
+
+    EXPECT_TRUE(WindowWatcher::waitForWindow(mainWindow));
+    EXPECT_TRUE(QJsonDocument::fromJson(contents(machine.settingsFile())).isObject());
+    EXPECT_TRUE(eventually([&] { return machine.hasLaunchedRecorded(); }));
+    EXPECT_EQ(contents(machine.lockFile()), QByteArray::number(program.pid()) + '\n');
+
+    EXPECT_EQ(program.terminate(), 0);
+    EXPECT_TRUE(QJsonDocument::fromJson(contents(machine.settingsFile())).isObject());
+}
+
+TEST(Startup, WithoutARuntimeFolderTheLockLivesInTheDataFolder) {
+    Machine machine;
+    machine.unsetRuntimeFolder();
+    ProgramRun program(machine);
+    ASSERT_TRUE(program.waitUntilRunning(machine));
+    EXPECT_FALSE(QFileInfo::exists(machine.lockFile()));
+    EXPECT_EQ(program.terminate(), 0);
+}
+
+TEST(Startup, ALaterStartOpensTheMainWindowOnlyWhenAsked) {
+    struct Case {
+        QStringList arguments;
+        bool opensWindow;
+    };
+    const Case cases[] = {{{}, false}, {{QStringLiteral("--settings")}, true}};
+    for (const Case& c : cases) {
+        Machine machine;
+        machine.writeSettledInstallation();
+        WindowWatcher watcher;
+        ProgramRun program(machine, c.arguments);
+        ASSERT_TRUE(program.waitUntilRunning(machine));
+        if (c.opensWindow) {
+            EXPECT_TRUE(WindowWatcher::waitForWindow(mainWindow));
+        }
+        // Launching runs in one go, before the signal is handled; a window it opens is mapped by then.
+        EXPECT_EQ(program.terminate(), 0);
+        EXPECT_EQ(watcher.mappedWindows() > 0, c.opensWindow) << c.arguments.join(u' ').toStdString();
+    }
+}
+
+TEST(Startup, TerminationSignalsQuitLikeTheMenuDoes) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        Machine machine;
+        machine.writeSettledInstallation();
+        ProgramRun program(machine);
+        ASSERT_TRUE(program.waitUntilRunning(machine));
+        ASSERT_TRUE(QFile::remove(machine.settingsFile()));
+        EXPECT_EQ(program.terminate(signal), 0) << signal;
+        EXPECT_TRUE(QJsonDocument::fromJson(contents(machine.settingsFile())).isObject())
+            << signal << ": the settings were saved on the way out";
+    }
+}
+
+TEST(Startup, TheRetiredObservationFileIsGoneAfterAStart) {
+    Machine machine;
+    machine.writeSettledInstallation();
+    const QString retired = machine.dataFolder() + QStringLiteral("/update-observation.json");
+    Machine::write(retired, "{}");
+    ProgramRun program(machine);
+    ASSERT_TRUE(program.waitUntilRunning(machine));
+    EXPECT_FALSE(QFileInfo::exists(retired));
+    EXPECT_EQ(program.terminate(), 0);
+    EXPECT_FALSE(QFileInfo::exists(retired)) << "nothing recreates it";
+}
+
+TEST(Startup, ASecondCopyQuitsAtOnceAndSavesNothing) {
+    Machine machine;
+    machine.writeSettledInstallation();
+    ProgramRun first(machine);
+    ASSERT_TRUE(first.waitUntilRunning(machine));
+
+    // Written by hand while the first copy runs: compact, keys unsorted, an old schema. A copy that saved
+    // would write it back pretty-printed with sorted keys.
+    const QByteArray handWritten = R"({"slots":[],"schemaVersion":1,"hasCompletedOnboarding":true})";
+    Machine::write(machine.settingsFile(), handWritten);
+    const QString retired = machine.dataFolder() + QStringLiteral("/update-observation.json");
+    Machine::write(retired, "{}");
+
+    WindowWatcher watcher;
+    ProgramRun second(machine, {QStringLiteral("--settings")});
+    EXPECT_EQ(second.waitForExit(), 0);
+    EXPECT_EQ(contents(machine.settingsFile()).toStdString(), handWritten.toStdString());
+    EXPECT_FALSE(QFileInfo::exists(retired)) << "the second copy still ran the start-up steps";
+    EXPECT_EQ(watcher.mappedWindows(), 0) << "no window, although it was asked for one";
+    EXPECT_EQ(contents(machine.lockFile()), QByteArray::number(first.pid()) + '\n');
+
+    EXPECT_EQ(first.terminate(), 0);
+}
+
+TEST(Startup, ACrashedCopyDoesNotKeepTheNextOneOut) {
+    Machine machine;
+    machine.writeSettledInstallation();
+    {
+        ProgramRun crashed(machine);
+        ASSERT_TRUE(crashed.waitUntilRunning(machine));
+        ::kill(static_cast<pid_t>(crashed.pid()), SIGKILL);
+        EXPECT_EQ(crashed.waitForExit(), std::nullopt);
+    }
+    ProgramRun next(machine);
+    EXPECT_TRUE(next.waitUntilRunning(machine));
+    EXPECT_EQ(next.terminate(), 0);
+}
+
+TEST(Startup, TheWatchdogArgumentsRunTheWatchdogAlone) {
+    Machine machine;
+    machine.writeSettledInstallation();
+    const QString retired = machine.dataFolder() + QStringLiteral("/update-observation.json");
+    Machine::write(retired, "{}");
+    // A journal of a copy that died: the application's start would restore and delete it.
+    const QString orphan =
+        machine.dataFolder() + QStringLiteral("/HyperKey/lease-6F1D3C52-9B0E-4E43-8E4F-0A9B1C2D3E4F.json");
+    HyperKeyMappingJournal journalOfTheDead;
+    journalOfTheDead.parent = 2147483000;
+    Machine::write(orphan, journalOfTheDead.encoded());
+    const QMap<QString, QByteArray> before = snapshot(machine.dataFolder());
+
+    WindowWatcher watcher;
+    const QString journal = machine.dataFolder() + QStringLiteral("/HyperKey/lease-missing.json");
+    ProgramRun watchdog(machine, {QStringLiteral("--hyper-key-watchdog"), journal,
+                                  QString::number(::getpid()), QStringLiteral("--heartbeat-stdin")});
+    EXPECT_EQ(watchdog.waitForExit(), 0);
+    EXPECT_EQ(snapshot(machine.dataFolder()), before);
+    EXPECT_FALSE(QFileInfo::exists(machine.lockFile())) << "it never became the application";
+    EXPECT_EQ(watcher.mappedWindows(), 0);
+}
+
+} // namespace
+} // namespace corvelle::test
