@@ -315,6 +315,9 @@ void HyperKeyController::stop() {
     }
     updateHealthTimer();
     call(onStateChange);
+    if (wasHeld) {
+        Q_EMIT isHeldChanged();
+    }
 }
 
 void HyperKeyController::shutdown() {
@@ -470,6 +473,9 @@ std::optional<EventRecord> HyperKeyController::handle(std::uint32_t type, const 
     std::optional<EventRecord> result = filter(type, event);
     if (session_.isHeld() != wasHeld || session_.wheelRequested() != wasRequested) {
         call(onStateChange);
+    }
+    if (session_.isHeld() != wasHeld) {
+        Q_EMIT isHeldChanged();
     }
     return result;
 }

@@ -123,6 +123,8 @@ Q_SIGNALS:
     void needsPermissionChanged();
     void statusChanged();
     void recoveryIssueChanged();
+    // The hyper key went down or up (isHeld); a recorder waiting for it to come up checks again.
+    void isHeldChanged();
     // Any published state changed.
     void changed();
 

@@ -251,6 +251,12 @@ void ShortcutRecorder::RecorderButton::flagsChanged(const RecorderKeyReader::Eve
     completeAfterRelease();
 }
 
+void ShortcutRecorder::RecorderButton::retryCompletion() {
+    if (recording_) {
+        completeAfterRelease();
+    }
+}
+
 void ShortcutRecorder::RecorderButton::completeAfterRelease() {
     if (!pressedKeys_.empty() || !currentModifiers_.isEmpty()) {
         return;

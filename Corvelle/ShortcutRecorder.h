@@ -79,6 +79,9 @@ public:
     void beginRecording();
     // Ends a running recording without a result.
     void finish();
+    // Completes a waiting recording once every key is up; for keys the button sees no event of, such as the
+    // hyper key, whose owner calls this when that key changes.
+    void retryCompletion();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -120,6 +120,9 @@ public:
     AnalyticsService& analytics() const { return *analytics_; }
     HyperKeyController& hyperKey() const { return *hyperKey_; }
     Workspace& workspace() const { return *workspace_; }
+    // For work that may outlive a call, such as the application pickers' queries.
+    std::shared_ptr<Workspace> sharedWorkspace() const { return workspace_; }
+    const QStringList& preferredLanguages() const { return preferredLanguages_; }
     QString fileURL() const { return fileURL_; }
     QString dataFolder() const;
     // False once an unreadable settings file could not be backed up: no settings file is written again.
