@@ -1,10 +1,10 @@
+#include "BenchmarkApplication.h"
 #include "HeartbeatFrame.h"
 #include "HyperKeyController.h"
 #include "Platform.h"
 #include "Uptime.h"
 #include "Watchdog.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -67,12 +67,7 @@ public:
 // channel.
 struct Running {
     Running() {
-        static int argc = 1;
-        static char name[] = "corvelle_benchmarks";
-        static char* argv[] = {name, nullptr};
-        if (QCoreApplication::instance() == nullptr) {
-            new QCoreApplication(argc, argv);
-        }
+        benchmarks::ensureApplication();
         platform.keyboards = std::make_unique<MemoryKeyboards>();
         platform.accessibilityTrust = std::make_unique<MemoryTrust>();
         platform.eventTap = std::make_unique<MemoryEventTap>();

@@ -1,3 +1,4 @@
+#include "BenchmarkApplication.h"
 #include "EventFlags.h"
 #include "HyperKeyController.h"
 #include "Platform.h"
@@ -6,7 +7,7 @@
 #include "Store.h"
 #include "WheelController.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QCoroTask>
 #include <QTemporaryDir>
 
@@ -40,19 +41,10 @@ public:
     std::uint64_t reads = 0;
 };
 
-QApplication& application() {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "corvelle_benchmarks";
-    static char* argv[] = {name, nullptr};
-    static QApplication instance(argc, argv);
-    return instance;
-}
-
 // One tick of the 60 Hz timer while a gesture is tracked: the key state, the pointer, the hit test of the
 // shown wheel, the gesture step and the selection.
 void BM_WheelControllerTrackedTick(benchmark::State& state) {
-    application();
+    benchmarks::ensureApplication();
     const QTemporaryDir data;
     Platform platform = Platform::linuxDesktop();
     platform.workspace = std::make_shared<SimulatedWorkspace>();

@@ -1,8 +1,11 @@
+#include "BenchmarkApplication.h"
+#include "HyperKeyController.h"
+#include "Platform.h"
 #include "Simulated/SimulatedWorkspace.h"
 #include "Store.h"
 #include "WheelOverlay.h"
 
-#include <QApplication>
+#include <QCoroTask>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -16,49 +19,27 @@ using namespace corvelle;
 
 namespace {
 
-// Widgets need an application object; the benchmark's own entry makes none, so the first drawing benchmark
-// makes one, offscreen unless told otherwise. It is never destroyed: at exit Qt's own globals are already
-// gone.
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "corvelle_benchmarks";
-    static char* argv[] = {name, nullptr};
-    [[maybe_unused]] static const QApplication* application = [] {
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        return new QApplication(argc, argv);
-    }();
-}
-
-class IdleHyperKey final : public HyperKeyControl {
-public:
-    bool isActive() const override { return false; }
-    std::optional<QString> recoveryIssue() const override { return std::nullopt; }
-    void configure(const HyperKeyConfiguration&, bool, bool, bool) override {}
-};
-
-QCoro::Task<QList<ApplicationCandidate>> noRecentApplications() {
-    co_return {};
-}
-
 // A store in a folder of its own whose slots hold applications with icons, a folder, a web page and empty
 // slots, and the overlay of a shown wheel with one selection.
 struct OverlayFrame {
     QTemporaryDir folder;
+    Platform platform = Platform::linuxDesktop();
     std::unique_ptr<Store> store;
     std::unique_ptr<WheelOverlay> overlay;
     QImage frame{520, 520, QImage::Format_ARGB32_Premultiplied};
 
     explicit OverlayFrame(WheelStyle style) {
-        ensureApplication();
+        benchmarks::ensureApplication();
+        platform.workspace = std::make_shared<SimulatedWorkspace>();
+        HyperKeyController::Services hyperKeyServices(platform);
+        hyperKeyServices.leaseDirectory = folder.filePath(QStringLiteral("HyperKey"));
         StoreCollaborators collaborators;
         collaborators.fileURL = folder.filePath(Store::settingsFileName());
         collaborators.seed = [] { return ApplicationSeed{}; };
-        collaborators.loadRecent = [] { return noRecentApplications(); };
-        collaborators.hyperKey = std::make_unique<IdleHyperKey>();
-        store = std::make_unique<Store>(std::make_shared<SimulatedWorkspace>(),
-                                        OperatingSystemVersion{26, 0, 0}, std::move(collaborators));
+        collaborators.loadRecent = []() -> QCoro::Task<QList<ApplicationCandidate>> { co_return {}; };
+        collaborators.hyperKey = std::make_unique<HyperKeyController>(std::move(hyperKeyServices));
+        collaborators.bundleInfo = BundleInfo();
+        store = std::make_unique<Store>(platform, OperatingSystemVersion{26, 0, 0}, std::move(collaborators));
         Configuration config = store->config();
         config.wheelStyle = style;
         config.liquidGlassEnabled = true;

@@ -308,12 +308,15 @@ void WheelBackdropLayers::paint(QPainter& painter, const WheelBackdrop& backdrop
             return image;
         };
         body_ = render(&WheelBackdrop::paintBody);
-        details_ = render(&WheelBackdrop::paintDetails);
+        details_ = WheelFinish::hasDetails(backdrop.style) ? render(&WheelBackdrop::paintDetails) : QImage();
         key_ = key;
     }
 
     // The layers were drawn at the device's pixels, so they are copied without a transform.
     const auto blit = [&](const QImage& image) {
+        if (image.isNull()) {
+            return;
+        }
         painter.save();
         painter.resetTransform();
         painter.setTransform(painter.deviceTransform().inverted());

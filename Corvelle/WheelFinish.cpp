@@ -243,7 +243,7 @@ void WheelFinish::paintHighlight(QPainter& painter, Direction direction, double 
 }
 
 void WheelFinish::paintDetails(QPainter& painter) const {
-    if (style == WheelStyle::orbit || style == WheelStyle::magnetic) {
+    if (!hasDetails(style)) {
         return;
     }
     const Finish finish{*this};

@@ -28,8 +28,11 @@ struct WheelFinish {
     // regions, the highlight (old and new while it moves), the details, the pointer.
     void paintRegions(QPainter& painter) const;
     void paintHighlight(QPainter& painter, Direction direction, double opacity) const;
-    // The style's lines except the compass pointer.
+    // The style's lines except the compass pointer; orbit and magnetic have none.
     void paintDetails(QPainter& painter) const;
+    static bool hasDetails(WheelStyle style) {
+        return style != WheelStyle::orbit && style != WheelStyle::magnetic;
+    }
     // The compass pointer at the direction (north for none); nothing for the other styles.
     void paintPointer(QPainter& painter, std::optional<Direction> direction, double opacity) const;
 };

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace corvelle::benchmarks {
+
+// The one application object of the benchmark executable, made by the first benchmark that needs one: a
+// widget application, offscreen unless QT_QPA_PLATFORM says otherwise. It is never destroyed, because at exit
+// Qt's own globals are already gone.
+void ensureApplication();
+
+} // namespace corvelle::benchmarks
