@@ -1,6 +1,7 @@
 #include "WheelController.h"
 
 #include "ArrowKey.h"
+#include "Compositor.h"
 #include "EventFlags.h"
 #include "HyperKeyController.h"
 #include "InputState.h"
@@ -12,6 +13,7 @@
 #include "SystemEvents.h"
 #include "Uptime.h"
 #include "WheelLayout.h"
+#include "WheelOverlay.h"
 #include "WheelPanel.h"
 
 #include <QCoreApplication>
@@ -49,8 +51,8 @@ const std::optional<LaunchItem>& slot(const Configuration& configuration, Direct
 
 WheelController::Services::Services(Platform& platform)
     : input(platform.inputState.get()), systemEvents(platform.systemEvents.get()),
-      hotKeys(HotKeyCenter::systemDefault()), uptime(&Uptime::now),
-      screens(&WheelController::desktopScreens) {}
+      hotKeys(HotKeyCenter::systemDefault()), uptime(&Uptime::now), screens(&WheelController::desktopScreens),
+      hasCompositor(&corvelle::hasCompositor) {}
 
 WheelController::WheelController(Store& store, Services services, QObject* parent)
     : QObject(parent), store_(store), services_(std::move(services)), globalShortcut_(services_.hotKeys),
@@ -345,6 +347,22 @@ void WheelController::present(QPointF at, bool preview) {
                 self->dismiss();
             }
         });
+        const QPointer<WheelController> self(this);
+        overlay_ = new WheelOverlay(
+            store_,
+            [self](Direction direction) {
+                if (self) {
+                    self->click(direction);
+                }
+            },
+            [self] {
+                if (self) {
+                    self->dismiss();
+                }
+            },
+            panel_.get());
+        overlay_->setState(state_);
+        connect(this, &WheelController::stateChanged, overlay_, [this] { overlay_->setState(state_); });
     }
     const QList<Screen> screens = services_.screens();
     auto screen = std::find_if(screens.begin(), screens.end(),
@@ -359,6 +377,11 @@ void WheelController::present(QPointF at, bool preview) {
     panel_->setFrame(PanelPlacement::frame(at, WheelLayout::size, screen->visibleFrame, panelInset));
     panel_->setHasShadow(!configuration.liquidGlassEnabled && configuration.wheelStyle != WheelStyle::orbit);
     panel_->setWorksWhenModal(preview);
+    if (services_.hasCompositor()) {
+        panel_->clearMask();
+    } else {
+        panel_->setMask(WheelOverlay::outlineMask(configuration.wheelStyle));
+    }
     visible_ = true;
     buttonsSeen_ = services_.input->pressedMouseButtons();
     keysDown_.clear();

@@ -31,6 +31,7 @@ class InputState;
 class Store;
 class SystemEvents;
 struct Platform;
+class WheelOverlay;
 class WheelPanel;
 
 // Runs the wheel: follows the activation input, the pointer, the arrow keys and the mouse buttons with a
@@ -59,6 +60,8 @@ public:
         std::function<double()> uptime;
         // The main screen first.
         std::function<QList<Screen>()> screens;
+        // Asked at each presentation: without a compositor the panel is cut to the wheel's outline.
+        std::function<bool()> hasCompositor;
     };
 
     static constexpr double panelInset = 12;
@@ -136,6 +139,8 @@ private:
     bool sessionInactive_ = false;
     bool monitoring_ = false;
     std::unique_ptr<WheelPanel> panel_;
+    // The panel's content, owned by the panel.
+    WheelOverlay* overlay_ = nullptr;
     QPointF previewOrigin_;
     WheelSelection previewSelection_{QPointF(0, 0)};
     double previewStartedAt_ = 0;

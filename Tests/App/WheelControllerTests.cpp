@@ -7,8 +7,10 @@
 #include "Simulated/SimulatedHotKeyCenter.h"
 #include "Simulated/SimulatedInputState.h"
 #include "StoreWorld.h"
+#include "WheelButton.h"
 #include "WheelController.h"
 #include "WheelLayout.h"
+#include "WheelOverlay.h"
 #include "WheelPanel.h"
 
 #include <QCoreApplication>
@@ -75,6 +77,7 @@ protected:
         services.hotKeys = hotKeys;
         services.uptime = [this] { return hyper.now; };
         services.screens = [this] { return screens; };
+        services.hasCompositor = [this] { return compositor; };
         controller = std::make_unique<WheelController>(*store, std::move(services));
         controller->start();
         settle();
@@ -148,6 +151,7 @@ protected:
     }
 
     const Events& events() const { return storeWorld.workspace->events(); }
+    WheelOverlay* overlay() const { return controller->panel()->findChild<WheelOverlay*>(); }
     int activeTimers() const {
         int active = 0;
         for (const QTimer* timer : controller->findChildren<QTimer*>()) {
@@ -167,6 +171,7 @@ protected:
         {QRectF(0, 0, 1440, 900), QRectF(0, 0, 1440, 875)},
         {QRectF(1440, 0, 1920, 1080), QRectF(1440, 40, 1920, 1040)},
     };
+    bool compositor = true;
     std::unique_ptr<WheelController> controller;
 };
 
@@ -358,6 +363,71 @@ TEST_F(WheelControllerTest, AClickOnASlotLaunchesAtOnce) {
     settle();
     EXPECT_FALSE(controller->isWheelVisible());
     EXPECT_EQ(events(), (Events{{QStringLiteral("hide"), files.target}}));
+}
+
+TEST_F(WheelControllerTest, TheOverlayInThePanelShowsTheControllersSelection) {
+    showWheelPointingEast();
+    WheelOverlay* shown = overlay();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->geometry(), controller->panel()->rect());
+    EXPECT_EQ(shown->state(), controller->state());
+    EXPECT_EQ(shown->centerTitle(), terminal.name);
+
+    point(start - QPointF(100, 0));
+    tickAfter(0.02);
+    ASSERT_EQ(controller->state().selected, std::optional<Direction>(Direction::west));
+    EXPECT_EQ(shown->state(), controller->state());
+    EXPECT_EQ(shown->centerTitle(), files.name);
+
+    controller->dismiss();
+    point(start);
+    controller->showPreview();
+    ASSERT_TRUE(controller->isWheelVisible());
+    // The same overlay is shown again, now as a preview without a selection.
+    EXPECT_EQ(overlay(), shown);
+    EXPECT_TRUE(shown->state().preview);
+    EXPECT_EQ(shown->state().selected, std::nullopt);
+    typeKey(rightArrow);
+    EXPECT_EQ(shown->state(), controller->state());
+    EXPECT_EQ(shown->centerTitle(), terminal.name);
+}
+
+TEST_F(WheelControllerTest, TheOverlaysButtonsLaunchTheirSlotOrCloseTheWheel) {
+    showWheelPointingEast();
+    overlay()->centerButton()->click();
+    settle();
+    EXPECT_FALSE(controller->isWheelVisible());
+    EXPECT_TRUE(events().empty());
+
+    releaseChord();
+    point(start);
+    tickAfter(0.1);
+    showWheelPointingEast();
+    storeWorld.workspace->setFrontmostApplication(501);
+    overlay()->slotButton(Direction::west)->click();
+    settle();
+    EXPECT_FALSE(controller->isWheelVisible());
+    // Launched with the application that was in front before the wheel, as a click on the panel does.
+    EXPECT_EQ(events(), (Events{{QStringLiteral("hide"), files.target}}));
+}
+
+TEST_F(WheelControllerTest, WithoutACompositorThePanelIsCutToTheOutlineOfTheCurrentStyle) {
+    struct Case {
+        bool compositor;
+        WheelStyle style;
+    };
+    for (const Case c : {Case{false, WheelStyle::compass}, Case{false, WheelStyle::petal},
+                         Case{true, WheelStyle::petal}, Case{false, WheelStyle::orbit}}) {
+        SCOPED_TRACE(testing::Message() << c.compositor << " " << c.style.rawValue().toStdString());
+        compositor = c.compositor;
+        change([&](Configuration& configuration) { configuration.wheelStyle = c.style; });
+        controller->showPreview();
+        ASSERT_TRUE(controller->isWheelVisible());
+        const QRegion expected = c.compositor ? QRegion() : WheelOverlay::outlineMask(c.style);
+        EXPECT_EQ(controller->panel()->mask(), expected);
+        controller->dismiss();
+    }
 }
 
 TEST_F(WheelControllerTest, AHyperArrowShowsTheWheelAtOnce) {

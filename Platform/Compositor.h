@@ -1,0 +1,9 @@
+#pragma once
+
+namespace corvelle {
+
+// Whether a compositing manager runs, so that a translucent window shows what lies behind it. A window
+// system that cannot report one is taken to composite.
+bool hasCompositor();
+
+} // namespace corvelle
