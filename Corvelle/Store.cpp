@@ -445,6 +445,12 @@ LaunchItemIcon Store::icon(const std::optional<LaunchItem>& item) {
     } else {
         const std::optional<QUrl> url = item->url();
         found.image = workspace_->icon(url ? url->toLocalFile() : item->target);
+        if (found.image.isNull()) {
+            // A desktop without an icon theme has no picture for the file; a slot is never left blank.
+            found.symbolName = item->kind == LaunchItem::Kind::folder
+                                   ? QStringLiteral("folder")
+                                   : QStringLiteral("macwindow.on.rectangle");
+        }
     }
     icons_.insert(item->target, found);
     return found;

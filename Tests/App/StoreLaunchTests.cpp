@@ -380,3 +380,22 @@ TEST(StoreLaunch, IconsAreSymbolsForAddingAndPagesAndTheWorkspacesOnceForFiles) 
     entryWithIcon(Qt::blue);
     EXPECT_EQ(centre(world.store->icon(world.editor())), QColor(Qt::red)) << "looked up once per target";
 }
+
+TEST(StoreLaunch, FilesWithoutAPictureGetOurOwnSymbol) {
+    LaunchWorld world;
+    // No icon theme is found, as on a bare desktop.
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    QIcon::setThemeSearchPaths({});
+    const LaunchItemIcon folder = world.store->icon(
+        LaunchItem{QStringLiteral("tmp"), QStringLiteral("/tmp"), LaunchItem::Kind::folder});
+    const LaunchItemIcon missing = world.store->icon(
+        LaunchItem{QStringLiteral("gone"), world.desktop.root() + QStringLiteral("/gone.desktop"),
+                   LaunchItem::Kind::application});
+    QIcon::setThemeSearchPaths(searchPaths);
+    EXPECT_EQ(folder.symbolName, QStringLiteral("folder"));
+    EXPECT_EQ(missing.symbolName, QStringLiteral("macwindow.on.rectangle"));
+    for (const LaunchItemIcon& icon : {folder, missing}) {
+        ASSERT_TRUE(icon.symbolName);
+        EXPECT_TRUE(SymbolIcon::exists(*icon.symbolName));
+    }
+}
