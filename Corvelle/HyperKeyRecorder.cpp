@@ -1,10 +1,6 @@
 #include "HyperKeyRecorder.h"
 
-#include "KeyboardLayout.h"
 #include "ShortcutRecorder.h"
-
-#include <QApplication>
-#include <QFocusEvent>
 
 #include <algorithm>
 
@@ -26,84 +22,21 @@ void HyperKeyRecorder::update(Button& button) const {
 }
 
 HyperKeyRecorder::Button::Button(QWidget* parent)
-    : ShortcutRecorderControl(parent), idleTitle_(QStringLiteral("点击录入单键")) {
-    setText(idleTitle_);
-    connect(this, &QAbstractButton::clicked, this, &Button::begin);
-}
+    : KeyRecordingButton(QStringLiteral("点击录入单键"), parent) {}
 
 HyperKeyRecorder::Button::~Button() {
     finish();
 }
 
-void HyperKeyRecorder::Button::setIdleTitle(const QString& title) {
-    idleTitle_ = title;
-    if (!recording_) {
-        setText(title);
-    }
+QString HyperKeyRecorder::Button::recordingPrompt() const {
+    return QStringLiteral("按一个键，Esc 放弃…");
 }
 
-void HyperKeyRecorder::Button::begin() {
-    if (recording_) {
-        finish();
-        return;
-    }
-    setFocus(Qt::OtherFocusReason);
-    setRecording(true);
-    reader_.reset();
-    layout_ = fixedLayout_ ? fixedLayout_ : KeyboardLayout::current();
-    setText(QStringLiteral("按一个键，Esc 放弃…"));
-    qApp->installEventFilter(this);
-    if (const std::function<void(bool)> callback = onRecording_) {
-        callback(true);
-    }
-}
-
-void HyperKeyRecorder::Button::finish() {
-    if (!recording_) {
-        return;
-    }
-    qApp->removeEventFilter(this);
-    setRecording(false);
-    layout_.reset();
-    setText(idleTitle_);
-    // Last, because the callback may destroy the button.
-    if (const std::function<void(bool)> callback = onRecording_) {
-        callback(false);
-    }
-}
-
-bool HyperKeyRecorder::Button::eventFilter(QObject* watched, QEvent* event) {
-    if (!recording_) {
-        return ShortcutRecorderControl::eventFilter(watched, event);
-    }
-    if (event->type() == QEvent::ShortcutOverride) {
-        // Claimed, so that no shortcut or menu command of any window fires.
-        event->accept();
-        return true;
-    }
-    const std::optional<RecorderKeyReader::Event> key = reader_.read(*event);
-    if (!key) {
-        return ShortcutRecorderControl::eventFilter(watched, event);
-    }
-    event->accept();
+void HyperKeyRecorder::Button::readKey(const RecorderKeyReader::Event& key, const QKeyEvent& event) {
     // Key downs and modifier changes count; releases of ordinary keys are only swallowed.
-    if (key->isPress || key->changesModifiers) {
-        record(*key, static_cast<const QKeyEvent&>(*event));
+    if (key.isPress || key.changesModifiers) {
+        record(key, event);
     }
-    return true;
-}
-
-void HyperKeyRecorder::Button::focusOutEvent(QFocusEvent* event) {
-    ShortcutRecorderControl::focusOutEvent(event);
-    // The window losing focus or a popup opening keeps the button the focus of its window.
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
-        finish();
-    }
-}
-
-void HyperKeyRecorder::Button::hideEvent(QHideEvent* event) {
-    ShortcutRecorderControl::hideEvent(event);
-    finish();
 }
 
 void HyperKeyRecorder::Button::record(const RecorderKeyReader::Event& key, const QKeyEvent& event) {
@@ -125,7 +58,7 @@ void HyperKeyRecorder::Button::record(const RecorderKeyReader::Event& key, const
         setText(QStringLiteral("只按一个键，请重试"));
         return;
     } else if (const std::optional<KeyInput> input =
-                   ShortcutRecorder::RecorderButton::input(event, *layout_)) {
+                   ShortcutRecorder::RecorderButton::input(event, recordingLayout())) {
         candidate = {input->code, input->label};
     }
     if (!candidate.isValid()) {
@@ -137,11 +70,6 @@ void HyperKeyRecorder::Button::record(const RecorderKeyReader::Event& key, const
     if (deliver) {
         deliver(candidate);
     }
-}
-
-void HyperKeyRecorder::Button::setRecording(bool recording) {
-    recording_ = recording;
-    setRecordingShortcut(recording);
 }
 
 } // namespace corvelle

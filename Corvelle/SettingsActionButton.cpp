@@ -21,7 +21,7 @@ constexpr qreal symbolSpacing = 5;
 
 SettingsActionButton::SettingsActionButton(const QString& text, SettingsActionButtonStyle style,
                                            QWidget* parent)
-    : QAbstractButton(parent), style_(style),
+    : kit::KeyboardFocusButton(parent), style_(style),
       hover_(this, Style::activeAnimationMilliseconds, kit::easeOut(), 0),
       press_(this, Style::pressAnimationMilliseconds, kit::easeOut(), 0) {
     setText(text);
@@ -66,7 +66,7 @@ SettingsActionButtonStyle::ActionBody SettingsActionButton::body() const {
             style_.size,
             environment.colorScheme(),
             isEnabled(),
-            hasFocus() && keyboardFocus_.isVisible(),
+            hasFocus() && isKeyboardFocusVisible(),
             environment.reduceMotion(),
             hovering_,
             isDown()};
@@ -176,24 +176,6 @@ void SettingsActionButton::leaveEvent(QEvent* event) {
     hovering_ = false;
     refreshMotion();
     QAbstractButton::leaveEvent(event);
-}
-
-void SettingsActionButton::mousePressEvent(QMouseEvent* event) {
-    keyboardFocus_.pointerPressed();
-    refreshFocusRing();
-    QAbstractButton::mousePressEvent(event);
-}
-
-void SettingsActionButton::focusInEvent(QFocusEvent* event) {
-    keyboardFocus_.focusIn(event->reason());
-    refreshFocusRing();
-    QAbstractButton::focusInEvent(event);
-}
-
-void SettingsActionButton::focusOutEvent(QFocusEvent* event) {
-    keyboardFocus_.focusOut(event->reason());
-    refreshFocusRing();
-    QAbstractButton::focusOutEvent(event);
 }
 
 void SettingsActionButton::changeEvent(QEvent* event) {

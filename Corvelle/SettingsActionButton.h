@@ -3,7 +3,6 @@
 #include "SettingsActionButtonStyle.h"
 #include "SettingsKit.h"
 
-#include <QAbstractButton>
 #include <QPointer>
 
 namespace corvelle {
@@ -11,7 +10,7 @@ namespace corvelle {
 // A push button drawn in SettingsActionButtonStyle: the style's colours for its tone and size, hover and
 // press feedback, a focus ring after keyboard focus, and a dimmed look while disabled. A symbol, when set,
 // stands before the text, or alone in the icon size (the text then only names the button for accessibility).
-class SettingsActionButton : public QAbstractButton {
+class SettingsActionButton : public kit::KeyboardFocusButton {
     Q_OBJECT
     Q_PROPERTY(bool hovering READ isHovering)
     Q_PROPERTY(bool focusRingVisible READ isFocusRingVisible)
@@ -40,9 +39,7 @@ protected:
     bool hitButton(const QPoint& position) const override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    void keyboardFocusChanged() override { refreshFocusRing(); }
     void changeEvent(QEvent* event) override;
 
 private:
@@ -55,7 +52,6 @@ private:
     QString symbol_;
     qreal symbolPoints_ = 0;
     bool hovering_ = false;
-    kit::KeyboardFocus keyboardFocus_;
     kit::AnimatedValue hover_;
     kit::AnimatedValue press_;
     QPointer<kit::FocusRingOverlay> focusRing_;

@@ -47,9 +47,9 @@ constexpr int summaryFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 } // namespace
 
 // The header row: a plain button over the whole rectangle of the row that flips the expansion.
-class DisclosureHeader : public QAbstractButton {
+class DisclosureHeader : public kit::KeyboardFocusButton {
 public:
-    explicit DisclosureHeader(SettingsDisclosure* row) : QAbstractButton(row), row_(row) {
+    explicit DisclosureHeader(SettingsDisclosure* row) : kit::KeyboardFocusButton(row), row_(row) {
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_Hover);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -78,7 +78,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         const UiColors colors = UiEnvironment::shared().colors();
         const Layout parts = layout(width());
-        const bool ring = hasFocus() && keyboardFocus_.isVisible() && isEnabled();
+        const bool ring = hasFocus() && isKeyboardFocusVisible() && isEnabled();
         kit::paintLayer(this, isEnabled() ? 1.0 : disabledOpacity, [&](QPainter& painter) {
             const QRectF bounds = rect();
             if (hovering_) {
@@ -122,21 +122,6 @@ protected:
         QAbstractButton::leaveEvent(event);
     }
 
-    void mousePressEvent(QMouseEvent* event) override {
-        keyboardFocus_.pointerPressed();
-        QAbstractButton::mousePressEvent(event);
-    }
-
-    void focusInEvent(QFocusEvent* event) override {
-        keyboardFocus_.focusIn(event->reason());
-        QAbstractButton::focusInEvent(event);
-    }
-
-    void focusOutEvent(QFocusEvent* event) override {
-        keyboardFocus_.focusOut(event->reason());
-        QAbstractButton::focusOutEvent(event);
-    }
-
 private:
     struct Layout {
         QRectF symbol;
@@ -177,7 +162,6 @@ private:
 
     SettingsDisclosure* row_;
     bool hovering_ = false;
-    kit::KeyboardFocus keyboardFocus_;
 };
 
 namespace {

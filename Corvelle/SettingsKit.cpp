@@ -1,8 +1,10 @@
 #include "SettingsKit.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QVariantAnimation>
@@ -120,6 +122,24 @@ void KeyboardFocus::focusIn(Qt::FocusReason reason) {
 void KeyboardFocus::focusOut(Qt::FocusReason reason) {
     beforeDeactivation_ = reason == Qt::ActiveWindowFocusReason && visible_;
     visible_ = false;
+}
+
+void KeyboardFocusButton::mousePressEvent(QMouseEvent* event) {
+    keyboardFocus_.pointerPressed();
+    keyboardFocusChanged();
+    QAbstractButton::mousePressEvent(event);
+}
+
+void KeyboardFocusButton::focusInEvent(QFocusEvent* event) {
+    keyboardFocus_.focusIn(event->reason());
+    keyboardFocusChanged();
+    QAbstractButton::focusInEvent(event);
+}
+
+void KeyboardFocusButton::focusOutEvent(QFocusEvent* event) {
+    keyboardFocus_.focusOut(event->reason());
+    keyboardFocusChanged();
+    QAbstractButton::focusOutEvent(event);
 }
 
 AnimatedValue::AnimatedValue(QWidget* owner, int milliseconds, const QEasingCurve& curve, qreal initial,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QEasingCurve>
 #include <QFont>
@@ -46,6 +47,24 @@ private:
     bool visible_ = false;
     // Kept while the window is inactive, so the ring returns with the window.
     bool beforeDeactivation_ = false;
+};
+
+// A button that keeps its KeyboardFocus up to date from its own pointer and focus events.
+class KeyboardFocusButton : public QAbstractButton {
+public:
+    explicit KeyboardFocusButton(QWidget* parent = nullptr) : QAbstractButton(parent) {}
+
+protected:
+    bool isKeyboardFocusVisible() const { return keyboardFocus_.isVisible(); }
+    // Runs after the keyboard focus may have changed, before the event reaches QAbstractButton.
+    virtual void keyboardFocusChanged() {}
+
+    void mousePressEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    KeyboardFocus keyboardFocus_;
 };
 
 // A number that eases towards its target, or jumps there when motion is reduced.

@@ -64,10 +64,10 @@ protected:
 } // namespace
 
 // One section's button: its symbol and title.
-class SectionItem : public QAbstractButton {
+class SectionItem : public kit::KeyboardFocusButton {
 public:
     SectionItem(SettingsSectionPicker* picker, SettingsSection section)
-        : QAbstractButton(picker), picker_(picker), section_(section) {
+        : kit::KeyboardFocusButton(picker), picker_(picker), section_(section) {
         setText(section.title());
         setAccessibleName(section.title());
         setProperty("symbolName", section.systemImage());
@@ -80,7 +80,7 @@ public:
     }
 
     SettingsSection section() const { return section_; }
-    bool showsFocusRing() const { return hasFocus() && keyboardFocus_.isVisible() && isEnabled(); }
+    bool showsFocusRing() const { return hasFocus() && isKeyboardFocusVisible() && isEnabled(); }
 
     QSize sizeHint() const override {
         // Sized for the selected weight, so selecting never moves the buttons.
@@ -135,25 +135,9 @@ protected:
         QAbstractButton::leaveEvent(event);
     }
 
-    void mousePressEvent(QMouseEvent* event) override {
-        keyboardFocus_.pointerPressed();
-        QAbstractButton::mousePressEvent(event);
-    }
-
-    void focusInEvent(QFocusEvent* event) override {
-        keyboardFocus_.focusIn(event->reason());
-        QAbstractButton::focusInEvent(event);
-    }
-
-    void focusOutEvent(QFocusEvent* event) override {
-        keyboardFocus_.focusOut(event->reason());
-        QAbstractButton::focusOutEvent(event);
-    }
-
 private:
     SettingsSectionPicker* picker_;
     SettingsSection section_;
-    kit::KeyboardFocus keyboardFocus_;
 };
 
 SettingsSectionPicker::SettingsSectionPicker(Binding<SettingsSection> selection, QWidget* parent)

@@ -35,10 +35,10 @@ QFont labelFont(bool selected) {
 } // namespace
 
 // One segment: a button whose look is the segment style (accent text on a tinted plate when selected).
-class SegmentButton : public QAbstractButton {
+class SegmentButton : public kit::KeyboardFocusButton {
 public:
     SegmentButton(SettingsSegmentedControl* control, int index, const QString& title)
-        : QAbstractButton(control), control_(control), index_(index),
+        : kit::KeyboardFocusButton(control), control_(control), index_(index),
           selectedLevel_(this, selectionAnimationMilliseconds, kit::easeOut(), 0) {
         setText(title);
         setAccessibleName(title);
@@ -91,7 +91,7 @@ protected:
         const QColor hairline =
             kit::mix(QColor(Qt::transparent), kit::withOpacity(colors.accent, 0.22), level);
         const QColor label = kit::mix(colors.secondaryText, colors.accent, level);
-        const bool ring = hasFocus() && keyboardFocus_.isVisible() && isEnabled();
+        const bool ring = hasFocus() && isKeyboardFocusVisible() && isEnabled();
 
         kit::paintLayer(this, controlOpacity(this), [&](QPainter& painter) {
             const QRectF bounds = rect();
@@ -137,25 +137,9 @@ protected:
         }
     }
 
-    void mousePressEvent(QMouseEvent* event) override {
-        keyboardFocus_.pointerPressed();
-        QAbstractButton::mousePressEvent(event);
-    }
-
-    void focusInEvent(QFocusEvent* event) override {
-        keyboardFocus_.focusIn(event->reason());
-        QAbstractButton::focusInEvent(event);
-    }
-
-    void focusOutEvent(QFocusEvent* event) override {
-        keyboardFocus_.focusOut(event->reason());
-        QAbstractButton::focusOutEvent(event);
-    }
-
 private:
     SettingsSegmentedControl* control_;
     int index_;
-    kit::KeyboardFocus keyboardFocus_;
     kit::AnimatedValue selectedLevel_;
 };
 

@@ -4,7 +4,7 @@
 #include "KeyboardLayout.h"
 
 #include <QApplication>
-#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QTextDocument>
 #include <QWindow>
 
@@ -64,10 +64,8 @@ void ShortcutRecorder::update(RecorderButton& button, const KeyLabeler& labeler)
 }
 
 ShortcutRecorder::RecorderButton::RecorderButton(QWidget* parent)
-    : ShortcutRecorderControl(parent), idleTitle_(QStringLiteral("录入快捷键")) {
-    setText(idleTitle_);
+    : KeyRecordingButton(QStringLiteral("录入快捷键"), parent) {
     setToolTip(plainToolTip(defaultToolTip()));
-    connect(this, &QAbstractButton::clicked, this, &RecorderButton::beginRecording);
 }
 
 ShortcutRecorder::RecorderButton::~RecorderButton() {
@@ -88,31 +86,18 @@ std::optional<KeyInput> ShortcutRecorder::RecorderButton::input(const QKeyEvent&
     return KeyLabels::input(*code, layout.characters(*code), typed);
 }
 
-void ShortcutRecorder::RecorderButton::setIdleTitle(const QString& title) {
-    idleTitle_ = title;
-    if (!recording_) {
-        setText(title);
+QString ShortcutRecorder::RecorderButton::recordingPrompt() const {
+    if (isCancelKey_) {
+        return QStringLiteral("按一个键…");
     }
+    if (isHyperShortcut_) {
+        return QStringLiteral("按搭配按键…");
+    }
+    return QStringLiteral("请按下快捷键…");
 }
 
-void ShortcutRecorder::RecorderButton::beginRecording() {
-    if (recording_) {
-        finish();
-        return;
-    }
-    setFocus(Qt::OtherFocusReason);
-    setRecording(true);
+void ShortcutRecorder::RecorderButton::recordingStarted() {
     clearAttempt();
-    reader_.reset();
-    layout_ = fixedLayout_ ? fixedLayout_ : KeyboardLayout::current();
-    if (isCancelKey_) {
-        setText(QStringLiteral("按一个键…"));
-    } else if (isHyperShortcut_) {
-        setText(QStringLiteral("按搭配按键…"));
-    } else {
-        setText(QStringLiteral("请按下快捷键…"));
-    }
-    qApp->installEventFilter(this);
     recordingObservers_.append(
         connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
             if (state != Qt::ApplicationActive) {
@@ -125,69 +110,28 @@ void ShortcutRecorder::RecorderButton::beginRecording() {
                 finish();
             }
         }));
-    if (const std::function<void(bool)> callback = onRecording_) {
-        callback(true);
-    }
 }
 
-void ShortcutRecorder::RecorderButton::finish() {
-    if (!recording_) {
-        return;
-    }
-    qApp->removeEventFilter(this);
+void ShortcutRecorder::RecorderButton::recordingEnded() {
     for (const QMetaObject::Connection& observer : std::as_const(recordingObservers_)) {
         disconnect(observer);
     }
     recordingObservers_.clear();
-    setRecording(false);
-    setText(idleTitle_);
     clearAttempt();
-    layout_.reset();
-    // Last, because the callback may destroy the button.
-    if (const std::function<void(bool)> callback = onRecording_) {
-        callback(false);
-    }
 }
 
-bool ShortcutRecorder::RecorderButton::eventFilter(QObject* watched, QEvent* event) {
-    if (!recording_) {
-        return ShortcutRecorderControl::eventFilter(watched, event);
-    }
-    if (event->type() == QEvent::ShortcutOverride) {
-        // Claimed, so that no shortcut or menu command of any window fires.
-        event->accept();
-        return true;
-    }
-    const std::optional<RecorderKeyReader::Event> key = reader_.read(*event);
-    if (!key) {
-        return ShortcutRecorderControl::eventFilter(watched, event);
-    }
-    event->accept();
+void ShortcutRecorder::RecorderButton::readKey(const RecorderKeyReader::Event& key, const QKeyEvent& event) {
     // X11 repeats a held key as release and press pairs; the key stays down throughout.
-    if (key->isAutoRepeat && !key->isPress) {
-        return true;
+    if (key.isAutoRepeat && !key.isPress) {
+        return;
     }
-    if (key->changesModifiers) {
-        flagsChanged(*key);
-    } else if (key->isPress) {
-        keyDown(*key, static_cast<const QKeyEvent&>(*event));
+    if (key.changesModifiers) {
+        flagsChanged(key);
+    } else if (key.isPress) {
+        keyDown(key, event);
     } else {
-        keyUp(*key);
+        keyUp(key);
     }
-    return true;
-}
-
-void ShortcutRecorder::RecorderButton::focusOutEvent(QFocusEvent* event) {
-    ShortcutRecorderControl::focusOutEvent(event);
-    // The window losing focus or a popup opening keeps the button the focus of its window.
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
-        finish();
-    }
-}
-
-void ShortcutRecorder::RecorderButton::hideEvent(QHideEvent* event) {
-    ShortcutRecorderControl::hideEvent(event);
-    finish();
 }
 
 void ShortcutRecorder::RecorderButton::keyDown(const RecorderKeyReader::Event& key, const QKeyEvent& event) {
@@ -206,7 +150,7 @@ void ShortcutRecorder::RecorderButton::keyDown(const RecorderKeyReader::Event& k
         return;
     }
     receivedOrdinaryKey_ = true;
-    const std::optional<KeyInput> input = RecorderButton::input(event, *layout_);
+    const std::optional<KeyInput> input = RecorderButton::input(event, recordingLayout());
     if (!input || !input->isValid() || input->isArrow()) {
         setText(QStringLiteral("方向键用于选择，请换一个"));
         return;
@@ -252,7 +196,7 @@ void ShortcutRecorder::RecorderButton::flagsChanged(const RecorderKeyReader::Eve
 }
 
 void ShortcutRecorder::RecorderButton::retryCompletion() {
-    if (recording_) {
+    if (recording()) {
         completeAfterRelease();
     }
 }
@@ -281,11 +225,6 @@ void ShortcutRecorder::RecorderButton::completeAfterRelease() {
     if (deliver) {
         deliver(chord);
     }
-}
-
-void ShortcutRecorder::RecorderButton::setRecording(bool recording) {
-    recording_ = recording;
-    setRecordingShortcut(recording);
 }
 
 void ShortcutRecorder::RecorderButton::clearAttempt() {

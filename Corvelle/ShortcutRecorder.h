@@ -2,15 +2,14 @@
 
 #include "KeyChord.h"
 #include "KeyLabels.h"
+#include "KeyRecordingButton.h"
 #include "RecorderKeyReader.h"
-#include "ShortcutRecorderControl.h"
 
 #include <QMetaObject>
 #include <QStringList>
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <set>
 
@@ -50,7 +49,7 @@ struct ShortcutRecorder {
 
 // Records a chord once every key and modifier is up again. While recording it takes every key of the
 // application, and the window's shortcuts do not fire.
-class ShortcutRecorder::RecorderButton final : public ShortcutRecorderControl {
+class ShortcutRecorder::RecorderButton final : public KeyRecordingButton {
 public:
     explicit RecorderButton(QWidget* parent = nullptr);
     // A recording still running ends here, so that its end is reported.
@@ -59,8 +58,6 @@ public:
     // The key of a key event, named for the layout; none for a key that has no virtual key code.
     static std::optional<KeyInput> input(const QKeyEvent& event, const KeyboardLayout& layout);
 
-    const QString& idleTitle() const { return idleTitle_; }
-    void setIdleTitle(const QString& title);
     void setCancelKey(bool cancelKey) { isCancelKey_ = cancelKey; }
     void setRequiresOrdinaryKey(bool required) { requiresOrdinaryKey_ = required; }
     void setHyperShortcut(bool hyper) { isHyperShortcut_ = hyper; }
@@ -68,43 +65,31 @@ public:
         additionalKeyIsHeld_ = std::move(predicate);
     }
     void setForbiddenKeyCode(std::optional<std::uint16_t> code) { forbiddenKeyCode_ = code; }
-    void setOnRecording(std::function<void(bool)> callback) { onRecording_ = std::move(callback); }
     void setOnRecord(std::function<void(const KeyChord&)> callback) { onRecord_ = std::move(callback); }
 
-    // Keys are named in this layout instead of the one on the desktop when a recording starts.
-    void setKeyboardLayout(std::shared_ptr<const KeyboardLayout> layout) { fixedLayout_ = std::move(layout); }
-
-    bool recording() const { return recording_; }
-    // The click: starts a recording, or cancels the one running.
-    void beginRecording();
-    // Ends a running recording without a result.
-    void finish();
     // Completes a waiting recording once every key is up; for keys the button sees no event of, such as the
     // hyper key, whose owner calls this when that key changes.
     void retryCompletion();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    QString recordingPrompt() const override;
+    void readKey(const RecorderKeyReader::Event& key, const QKeyEvent& event) override;
+    void recordingStarted() override;
+    void recordingEnded() override;
 
 private:
     void keyDown(const RecorderKeyReader::Event& key, const QKeyEvent& event);
     void keyUp(const RecorderKeyReader::Event& key);
     void flagsChanged(const RecorderKeyReader::Event& key);
     void completeAfterRelease();
-    void setRecording(bool recording);
     void clearAttempt();
 
-    QString idleTitle_;
     bool isCancelKey_ = false;
     bool requiresOrdinaryKey_ = false;
     bool isHyperShortcut_ = false;
     std::function<bool()> additionalKeyIsHeld_;
     std::optional<std::uint16_t> forbiddenKeyCode_;
-    std::function<void(bool)> onRecording_;
     std::function<void(const KeyChord&)> onRecord_;
-    bool recording_ = false;
     // The modifier set of a chord of modifiers alone being formed.
     ShortcutModifiers heldModifiers_;
     bool receivedOrdinaryKey_ = false;
@@ -114,9 +99,6 @@ private:
     // Accepted, waiting for every key to be released.
     std::optional<KeyChord> pendingCompletion_;
     bool cancelling_ = false;
-    RecorderKeyReader reader_;
-    std::shared_ptr<const KeyboardLayout> fixedLayout_;
-    std::shared_ptr<const KeyboardLayout> layout_;
     QList<QMetaObject::Connection> recordingObservers_;
 };
 

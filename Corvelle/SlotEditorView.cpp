@@ -53,7 +53,7 @@ qreal SlotEditorActionButtonStyle::ActionBody::opacity() const {
 }
 
 SlotEditorActionButton::SlotEditorActionButton(QWidget* parent)
-    : QAbstractButton(parent),
+    : kit::KeyboardFocusButton(parent),
       active_(this, SlotEditorActionButtonStyle::activeAnimationMilliseconds, kit::easeOut(), 0) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
@@ -72,7 +72,7 @@ void SlotEditorActionButton::setSymbol(const QString& symbolName) {
 
 SlotEditorActionButtonStyle::ActionBody SlotEditorActionButton::body() const {
     const UiEnvironment& environment = UiEnvironment::shared();
-    return {environment.colorScheme(),  isEnabled(), hasFocus() && keyboardFocus_.isVisible(),
+    return {environment.colorScheme(),  isEnabled(), hasFocus() && isKeyboardFocusVisible(),
             environment.reduceMotion(), hovering_,   isDown()};
 }
 
@@ -96,23 +96,6 @@ void SlotEditorActionButton::leaveEvent(QEvent* event) {
     hovering_ = false;
     refreshMotion();
     QAbstractButton::leaveEvent(event);
-}
-
-void SlotEditorActionButton::mousePressEvent(QMouseEvent* event) {
-    keyboardFocus_.pointerPressed();
-    QAbstractButton::mousePressEvent(event);
-}
-
-void SlotEditorActionButton::focusInEvent(QFocusEvent* event) {
-    keyboardFocus_.focusIn(event->reason());
-    update();
-    QAbstractButton::focusInEvent(event);
-}
-
-void SlotEditorActionButton::focusOutEvent(QFocusEvent* event) {
-    keyboardFocus_.focusOut(event->reason());
-    update();
-    QAbstractButton::focusOutEvent(event);
 }
 
 void SlotEditorActionButton::paintEvent(QPaintEvent*) {

@@ -6,7 +6,6 @@
 #include "SettingsKit.h"
 #include "Store.h"
 
-#include <QAbstractButton>
 #include <QColor>
 #include <QWidget>
 
@@ -42,7 +41,7 @@ struct SlotEditorActionButtonStyle {
 };
 
 // The slot editor's button: its label (a plus sign before the text for an empty slot) on a light plate.
-class SlotEditorActionButton : public QAbstractButton {
+class SlotEditorActionButton : public kit::KeyboardFocusButton {
     Q_OBJECT
     Q_PROPERTY(QString symbolName READ symbolName)
 
@@ -60,16 +59,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    void keyboardFocusChanged() override { update(); }
 
 private:
     void refreshMotion();
 
     QString symbol_;
     bool hovering_ = false;
-    kit::KeyboardFocus keyboardFocus_;
     kit::AnimatedValue active_;
 };
 

@@ -99,7 +99,7 @@ TEST_F(HyperKeyRecorderTest, TakesOneKeyWithoutModifiers) {
         log.clear();
         recorded.clear();
         keyboard = SimulatedKeyboard(&target);
-        button.begin();
+        button.beginRecording();
         c.keys(keyboard);
         const std::vector<std::string> expectedLog = c.recorded
                                                          ? std::vector<std::string>{"on", "off", "record"}
@@ -115,7 +115,7 @@ TEST_F(HyperKeyRecorderTest, TakesOneKeyWithoutModifiers) {
 
 TEST_F(HyperKeyRecorderTest, SwallowsKeysOnlyWhileRecording) {
     EXPECT_FALSE(keyboard.press(kKey, QStringLiteral("k")));
-    button.begin();
+    button.beginRecording();
     EXPECT_TRUE(keyboard.release(kKey));
     EXPECT_TRUE(keyboard.press(shift));
     EXPECT_TRUE(keyboard.release(shift));

@@ -85,7 +85,7 @@ TEST(RecorderX11, TakesRightSuperAsTheHyperKeyFromItsPress) {
     ASSERT_TRUE(window.isActive());
     std::vector<HyperKeySource> recorded;
     window.button->setOnRecord([&recorded](const HyperKeySource& source) { recorded.push_back(source); });
-    window.button->begin();
+    window.button->beginRecording();
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Super_R")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !recorded.empty(); }));
     EXPECT_EQ(recorded, std::vector<HyperKeySource>{HyperKeySource::rightCommand()});
