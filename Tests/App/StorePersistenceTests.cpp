@@ -21,12 +21,6 @@ namespace {
 
 const QDateTime today = QDateTime::fromSecsSinceEpoch(1750000000, Qt::UTC);
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
 QStringList recoveryFiles(const QString& folder) {
     return QDir(folder).entryList({QStringLiteral("settings.recovery-*")}, QDir::Files);
 }

@@ -20,12 +20,6 @@ namespace {
 
 const QDateTime today = QDateTime::fromSecsSinceEpoch(1750000000, Qt::UTC);
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
 // Settings of a user who has been through onboarding and changed a few things.
 Configuration customized() {
     Configuration settings;

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QtCore/qtestsupport_core.h>
 
+#include "EventLoopWait.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -21,15 +23,6 @@ const QString login1 = QStringLiteral("org.freedesktop.login1");
 const QString managerPath = QStringLiteral("/org/freedesktop/login1");
 const QString managerInterface = QStringLiteral("org.freedesktop.login1.Manager");
 const QString sessionInterface = QStringLiteral("org.freedesktop.login1.Session");
-
-void ensureApplication() {
-    if (QCoreApplication::instance() == nullptr) {
-        static int argc = 1;
-        static char name[] = "corvelle_platform_tests";
-        static char* argv[] = {name, nullptr};
-        new QCoreApplication(argc, argv);
-    }
-}
 
 // A bus daemon of the test's own, standing in for the system bus.
 class PrivateBus {
@@ -142,7 +135,7 @@ struct Notifications {
 class LogindSystemEventsTest : public testing::Test {
 protected:
     void SetUp() override {
-        ensureApplication();
+        test::ensureGuiApplication();
         ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
         logind = std::make_unique<FakeLogind>(bus.address());
         ASSERT_TRUE(logind->isRegistered());
@@ -204,7 +197,7 @@ TEST_F(LogindSystemEventsTest, ASessionInactiveAtStartIsReported) {
 }
 
 TEST(LogindSystemEvents, StartsQuietlyWithoutABus) {
-    ensureApplication();
+    test::ensureGuiApplication();
     LogindSystemEvents events(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
                                                             QStringLiteral("nowhere")));
     Notifications notifications(events);

@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QtCore/qtestsupport_core.h>
 
+#include "EventLoopWait.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -172,16 +174,6 @@ TEST(SimulatedAccessibilityTrust, SecureInputAndPrompts) {
 
 namespace {
 
-// Timers and file watchers need an application object; the first test that needs one makes it.
-void ensureApplication() {
-    if (QCoreApplication::instance() == nullptr) {
-        static int argc = 1;
-        static char name[] = "corvelle_platform_tests";
-        static char* argv[] = {name, nullptr};
-        new QCoreApplication(argc, argv);
-    }
-}
-
 struct Notifications {
     explicit Notifications(SystemEvents& events) {
         QObject::connect(&events, &SystemEvents::willSleep, [this] { seen.push_back("sleep"); });
@@ -198,7 +190,7 @@ struct Notifications {
 } // namespace
 
 TEST(SimulatedSystemEvents, ReportsEveryChangeOfTheStateOnceStarted) {
-    ensureApplication();
+    test::ensureGuiApplication();
     test::TempDir state;
     SimulatedSystemEvents::setSessionActive(state.path(), true);
     SimulatedSystemEvents events(state.path());

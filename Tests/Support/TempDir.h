@@ -17,6 +17,7 @@ private:
 };
 
 QByteArray readAll(const QString& path);
+void writeFile(const QString& path, const QByteArray& bytes);
 unsigned permissions(const QString& path);
 
 } // namespace corvelle::test
