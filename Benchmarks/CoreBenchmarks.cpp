@@ -1,5 +1,5 @@
-#include "Graphemes.h"
-#include "UriComponents.h"
+#include "foundation/Graphemes.h"
+#include "foundation/UriComponents.h"
 
 #include <benchmark/benchmark.h>
 

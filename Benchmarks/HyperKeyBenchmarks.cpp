@@ -1,9 +1,9 @@
 #include "BenchmarkApplication.h"
-#include "HeartbeatFrame.h"
-#include "HyperKeyController.h"
 #include "Platform.h"
-#include "Uptime.h"
-#include "Watchdog.h"
+#include "foundation/Uptime.h"
+#include "hyperkey/HeartbeatFrame.h"
+#include "hyperkey/HyperKeyController.h"
+#include "hyperkey/Watchdog.h"
 
 #include <QTemporaryDir>
 

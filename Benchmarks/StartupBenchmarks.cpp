@@ -1,13 +1,13 @@
 #include "ActivationPolicyRecorder.h"
-#include "AppDelegate.h"
-#include "AtomicFile.h"
-#include "Configuration.h"
 #include "Platform.h"
-#include "SettingsDocument.h"
 #include "Simulated/SimulatedHotKeyCenter.h"
-#include "StatusItem.h"
-#include "Store.h"
-#include "WheelController.h"
+#include "app/AppDelegate.h"
+#include "app/StatusItem.h"
+#include "foundation/AtomicFile.h"
+#include "settings/Configuration.h"
+#include "settings/SettingsDocument.h"
+#include "store/Store.h"
+#include "wheel/WheelController.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "GestureSession.h"
-#include "WheelLayout.h"
+#include "wheel/GestureSession.h"
+#include "wheel/WheelLayout.h"
 
 #include <QPointF>
 #include <QRectF>

@@ -1,11 +1,11 @@
 #include "BenchmarkApplication.h"
-#include "EventFlags.h"
-#include "HyperKeyController.h"
 #include "Platform.h"
 #include "Simulated/SimulatedHotKeyCenter.h"
 #include "Simulated/SimulatedWorkspace.h"
-#include "Store.h"
-#include "WheelController.h"
+#include "hyperkey/HyperKeyController.h"
+#include "keys/EventFlags.h"
+#include "store/Store.h"
+#include "wheel/WheelController.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>

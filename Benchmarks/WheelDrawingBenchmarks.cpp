@@ -1,9 +1,9 @@
 #include "BenchmarkApplication.h"
-#include "HyperKeyController.h"
 #include "Platform.h"
 #include "Simulated/SimulatedWorkspace.h"
-#include "Store.h"
-#include "WheelOverlay.h"
+#include "hyperkey/HyperKeyController.h"
+#include "store/Store.h"
+#include "wheel/WheelOverlay.h"
 
 #include <QCoroTask>
 #include <QDir>

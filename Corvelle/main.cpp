@@ -1,4 +1,4 @@
-#include "CorvelleApp.h"
+#include "app/CorvelleApp.h"
 
 int main(int argc, char** argv) {
     corvelle::CorvelleApp::main(argc, argv);

@@ -1,7 +1,7 @@
 #include "EventRecord.h"
 
-#include "Json.h"
-#include "Uptime.h"
+#include "foundation/Json.h"
+#include "foundation/Uptime.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "KeyInput.h"
-#include "KeyLabels.h"
+#include "keys/KeyInput.h"
+#include "keys/KeyLabels.h"
 
 #include <QString>
 

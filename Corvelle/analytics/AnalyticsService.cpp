@@ -1,4 +1,4 @@
-#include "AnalyticsService.h"
+#include "analytics/AnalyticsService.h"
 
 namespace corvelle {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AppWindows.h"
 #include "BundleInfo.h"
-#include "SingleInstanceLock.h"
-#include "Store.h"
+#include "Linux/SingleInstanceLock.h"
+#include "app/AppWindows.h"
+#include "store/Store.h"
 
 #include <QCoroTask>
 #include <QList>

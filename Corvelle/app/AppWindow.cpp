@@ -1,4 +1,4 @@
-#include "AppWindow.h"
+#include "app/AppWindow.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

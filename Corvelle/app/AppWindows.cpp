@@ -1,11 +1,11 @@
-#include "AppWindows.h"
+#include "app/AppWindows.h"
 
-#include "AboutView.h"
 #include "ActivationPolicyRecorder.h"
-#include "FeedbackStore.h"
-#include "FeedbackView.h"
-#include "SupportService.h"
-#include "SupportView.h"
+#include "feedback/FeedbackStore.h"
+#include "feedback/FeedbackView.h"
+#include "guides/AboutView.h"
+#include "support/SupportService.h"
+#include "support/SupportView.h"
 
 namespace corvelle {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppWindow.h"
+#include "app/AppWindow.h"
 
 #include <QList>
 #include <QObject>

@@ -1,13 +1,13 @@
-#include "CorvelleApp.h"
+#include "app/CorvelleApp.h"
 
 #include "ActivationPolicyRecorder.h"
-#include "AppDelegate.h"
-#include "AtomicFile.h"
-#include "CorvelleIdentity.h"
-#include "HyperKeyMappingLease.h"
+#include "Linux/TerminationSignals.h"
 #include "Platform.h"
-#include "StorageMigration.h"
-#include "TerminationSignals.h"
+#include "app/AppDelegate.h"
+#include "app/StorageMigration.h"
+#include "foundation/AtomicFile.h"
+#include "foundation/CorvelleIdentity.h"
+#include "hyperkey/HyperKeyMappingLease.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,6 +1,6 @@
-#include "StorageMigration.h"
+#include "app/StorageMigration.h"
 
-#include "AtomicFile.h"
+#include "foundation/AtomicFile.h"
 
 #include <QFile>
 

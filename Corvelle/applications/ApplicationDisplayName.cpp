@@ -1,4 +1,4 @@
-#include "ApplicationDisplayName.h"
+#include "applications/ApplicationDisplayName.h"
 
 #include <QFileInfo>
 

@@ -1,11 +1,11 @@
-#include "ApplicationPickerList.h"
+#include "applications/ApplicationPickerList.h"
 
-#include "ApplicationPickerModel.h"
-#include "IconFit.h"
-#include "PlainToolTip.h"
-#include "SettingsKit.h"
-#include "SymbolIcon.h"
-#include "UiEnvironment.h"
+#include "applications/ApplicationPickerModel.h"
+#include "kit/IconFit.h"
+#include "kit/PlainToolTip.h"
+#include "kit/SettingsKit.h"
+#include "kit/SymbolIcon.h"
+#include "kit/UiEnvironment.h"
 
 #include <QAccessibleWidget>
 #include <QEvent>

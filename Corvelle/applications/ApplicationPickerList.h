@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LaunchItem.h"
-#include "Store.h"
+#include "settings/LaunchItem.h"
+#include "store/Store.h"
 
 #include <QAbstractButton>
 #include <QHash>

@@ -1,9 +1,9 @@
-#include "ApplicationPickerModel.h"
+#include "applications/ApplicationPickerModel.h"
 
-#include "DefaultApplications.h"
-#include "FoldedSearch.h"
-#include "InitialApplications.h"
-#include "RecentApplicationsQuery.h"
+#include "applications/InitialApplications.h"
+#include "applications/RecentApplicationsQuery.h"
+#include "foundation/FoldedSearch.h"
+#include "settings/DefaultApplications.h"
 
 #include <QFileInfo>
 #include <QHash>

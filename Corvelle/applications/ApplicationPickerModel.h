@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ApplicationCandidate.h"
-#include "ApplicationIdentity.h"
-#include "ApplicationSeed.h"
-#include "LaunchItem.h"
-#include "OpenPanel.h"
 #include "Workspace.h"
+#include "applications/ApplicationSeed.h"
+#include "kit/OpenPanel.h"
+#include "settings/ApplicationCandidate.h"
+#include "settings/ApplicationIdentity.h"
+#include "settings/LaunchItem.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -1,13 +1,13 @@
-#include "ApplicationPickerView.h"
+#include "applications/ApplicationPickerView.h"
 
-#include "ActivityIndicator.h"
-#include "ApplicationPickerList.h"
-#include "ApplicationPickerModel.h"
-#include "SettingsActionButton.h"
-#include "SettingsKit.h"
-#include "SheetPalette.h"
-#include "Store.h"
-#include "UiEnvironment.h"
+#include "applications/ApplicationPickerList.h"
+#include "applications/ApplicationPickerModel.h"
+#include "kit/ActivityIndicator.h"
+#include "kit/SettingsActionButton.h"
+#include "kit/SettingsKit.h"
+#include "kit/SheetPalette.h"
+#include "kit/UiEnvironment.h"
+#include "store/Store.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LaunchItem.h"
-#include "OpenPanel.h"
+#include "kit/OpenPanel.h"
+#include "settings/LaunchItem.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ApplicationCandidate.h"
+#include "settings/ApplicationCandidate.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "ApplicationShortcutController.h"
+#include "applications/ApplicationShortcutController.h"
 
 #include <QPointer>
 

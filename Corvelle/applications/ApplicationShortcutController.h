@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Configuration.h"
-#include "KeyChord.h"
-#include "LaunchItem.h"
-#include "ShortcutRecordingMode.h"
-#include "ShortcutRegistration.h"
+#include "keys/KeyChord.h"
+#include "keys/ShortcutRecordingMode.h"
+#include "keys/ShortcutRegistration.h"
+#include "settings/Configuration.h"
+#include "settings/LaunchItem.h"
 
 #include <QHash>
 #include <QObject>

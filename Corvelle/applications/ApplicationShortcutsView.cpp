@@ -1,16 +1,16 @@
-#include "ApplicationShortcutsView.h"
+#include "applications/ApplicationShortcutsView.h"
 
 #include "AccessibilityTrust.h"
-#include "ApplicationPickerView.h"
-#include "HyperKeyController.h"
-#include "KeyLabels.h"
-#include "PlainToolTip.h"
-#include "SettingsActionButton.h"
-#include "SettingsText.h"
-#include "ShortcutRecorder.h"
-#include "Store.h"
-#include "SymbolIcon.h"
-#include "UiEnvironment.h"
+#include "applications/ApplicationPickerView.h"
+#include "hyperkey/HyperKeyController.h"
+#include "keys/KeyLabels.h"
+#include "keys/ShortcutRecorder.h"
+#include "kit/PlainToolTip.h"
+#include "kit/SettingsActionButton.h"
+#include "kit/SettingsText.h"
+#include "kit/SymbolIcon.h"
+#include "kit/UiEnvironment.h"
+#include "store/Store.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "InitialApplications.h"
+#include "applications/InitialApplications.h"
 
-#include "ApplicationDisplayName.h"
-#include "CorvelleIdentity.h"
-#include "LaunchItem.h"
+#include "applications/ApplicationDisplayName.h"
+#include "foundation/CorvelleIdentity.h"
+#include "settings/LaunchItem.h"
 
 #include <QDir>
 #include <QFileInfo>

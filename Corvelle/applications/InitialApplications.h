@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ApplicationCandidate.h"
-#include "ApplicationSeed.h"
 #include "Workspace.h"
+#include "applications/ApplicationSeed.h"
+#include "settings/ApplicationCandidate.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Direction.h"
-#include "LaunchItem.h"
-#include "LaunchItemPickerDraft.h"
-#include "OpenPanel.h"
+#include "kit/OpenPanel.h"
+#include "settings/LaunchItem.h"
+#include "settings/LaunchItemPickerDraft.h"
+#include "wheel/Direction.h"
 
 #include <QDialog>
 

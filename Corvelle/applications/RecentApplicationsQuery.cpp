@@ -1,6 +1,6 @@
-#include "RecentApplicationsQuery.h"
+#include "applications/RecentApplicationsQuery.h"
 
-#include "InitialApplications.h"
+#include "applications/InitialApplications.h"
 
 #include <QCoroSignal>
 #include <QMutex>

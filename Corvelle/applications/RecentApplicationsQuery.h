@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ApplicationCandidate.h"
 #include "Workspace.h"
+#include "settings/ApplicationCandidate.h"
 
 #include <QCoroTask>
 #include <QFutureWatcher>

@@ -1,12 +1,12 @@
-#include "SlotEditorView.h"
+#include "applications/SlotEditorView.h"
 
-#include "EmptySlotPlaceholder.h"
-#include "FittedText.h"
-#include "IconFit.h"
-#include "LocationSummary.h"
-#include "PlainToolTip.h"
-#include "SymbolIcon.h"
-#include "UiEnvironment.h"
+#include "kit/FittedText.h"
+#include "kit/IconFit.h"
+#include "kit/PlainToolTip.h"
+#include "kit/SymbolIcon.h"
+#include "kit/UiEnvironment.h"
+#include "settings/LocationSummary.h"
+#include "wheel/EmptySlotPlaceholder.h"
 
 #include <QEnterEvent>
 #include <QFocusEvent>

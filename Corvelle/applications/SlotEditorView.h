@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ColorScheme.h"
-#include "Direction.h"
-#include "LaunchItem.h"
-#include "SettingsKit.h"
-#include "Store.h"
+#include "kit/SettingsKit.h"
+#include "look/ColorScheme.h"
+#include "settings/LaunchItem.h"
+#include "store/Store.h"
+#include "wheel/Direction.h"
 
 #include <QColor>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "FeedbackStore.h"
+#include "feedback/FeedbackStore.h"
 
 namespace corvelle {
 

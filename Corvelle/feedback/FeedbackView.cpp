@@ -1,4 +1,4 @@
-#include "FeedbackView.h"
+#include "feedback/FeedbackView.h"
 
 namespace corvelle {
 

@@ -1,4 +1,4 @@
-#include "AboutView.h"
+#include "guides/AboutView.h"
 
 namespace corvelle {
 

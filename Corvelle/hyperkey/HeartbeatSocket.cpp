@@ -1,6 +1,6 @@
-#include "HeartbeatSocket.h"
+#include "hyperkey/HeartbeatSocket.h"
 
-#include "Uptime.h"
+#include "foundation/Uptime.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HeartbeatFrame.h"
+#include "hyperkey/HeartbeatFrame.h"
 
 #include <memory>
 #include <mutex>

@@ -1,16 +1,16 @@
-#include "HyperKeyController.h"
+#include "hyperkey/HyperKeyController.h"
 
 #include "AccessibilityTrust.h"
-#include "AtomicFile.h"
-#include "EventFlags.h"
-#include "HyperKeyModifierPolicy.h"
 #include "InputState.h"
 #include "KeyboardServices.h"
-#include "OriginalKeyReplay.h"
 #include "Platform.h"
 #include "SystemEvents.h"
-#include "Uptime.h"
-#include "Watchdog.h"
+#include "foundation/AtomicFile.h"
+#include "foundation/Uptime.h"
+#include "hyperkey/HyperKeyModifierPolicy.h"
+#include "hyperkey/OriginalKeyReplay.h"
+#include "hyperkey/Watchdog.h"
+#include "keys/EventFlags.h"
 
 #include <QLineF>
 

@@ -2,11 +2,11 @@
 
 #include "EventRecord.h"
 #include "EventTap.h"
-#include "HyperKeyConfiguration.h"
-#include "HyperKeyMappingLease.h"
-#include "HyperKeySession.h"
-#include "KeyChord.h"
-#include "OneShotTimer.h"
+#include "hyperkey/HyperKeyConfiguration.h"
+#include "hyperkey/HyperKeyMappingLease.h"
+#include "hyperkey/HyperKeySession.h"
+#include "keys/KeyChord.h"
+#include "kit/OneShotTimer.h"
 
 #include <QObject>
 #include <QPointF>

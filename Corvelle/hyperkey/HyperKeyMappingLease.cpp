@@ -1,16 +1,16 @@
-#include "HyperKeyMappingLease.h"
+#include "hyperkey/HyperKeyMappingLease.h"
 
-#include "CorvelleIdentity.h"
+#include "foundation/CorvelleIdentity.h"
 
 #include "AccessibilityTrust.h"
-#include "AtomicFile.h"
 #include "EventTap.h"
 #include "InputState.h"
-#include "Json.h"
-#include "RecoveryLock.h"
-#include "Uptime.h"
-#include "UuidText.h"
-#include "Watchdog.h"
+#include "foundation/AtomicFile.h"
+#include "foundation/Json.h"
+#include "foundation/Uptime.h"
+#include "foundation/UuidText.h"
+#include "hyperkey/RecoveryLock.h"
+#include "hyperkey/Watchdog.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "HeartbeatSocket.h"
-#include "HyperKeyMappingJournal.h"
 #include "KeyboardServices.h"
+#include "hyperkey/HeartbeatSocket.h"
+#include "hyperkey/HyperKeyMappingJournal.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HyperKeyRecorder.h"
+#include "keys/HyperKeyRecorder.h"
 
 #include <QWidget>
 

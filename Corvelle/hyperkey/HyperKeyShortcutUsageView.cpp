@@ -1,9 +1,9 @@
-#include "HyperKeyShortcutUsageView.h"
+#include "hyperkey/HyperKeyShortcutUsageView.h"
 
-#include "PlainToolTip.h"
-#include "SettingsText.h"
-#include "SymbolIcon.h"
-#include "UiEnvironment.h"
+#include "kit/PlainToolTip.h"
+#include "kit/SettingsText.h"
+#include "kit/SymbolIcon.h"
+#include "kit/UiEnvironment.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,9 +1,9 @@
-#include "HyperKeyUsageHelpView.h"
+#include "hyperkey/HyperKeyUsageHelpView.h"
 
-#include "SettingsDisclosure.h"
-#include "SettingsText.h"
-#include "Store.h"
-#include "UiEnvironment.h"
+#include "kit/SettingsDisclosure.h"
+#include "kit/SettingsText.h"
+#include "kit/UiEnvironment.h"
+#include "store/Store.h"
 
 #include <QVBoxLayout>
 

@@ -1,7 +1,7 @@
-#include "OriginalKeyReplay.h"
+#include "hyperkey/OriginalKeyReplay.h"
 
-#include "EventFlags.h"
-#include "Uptime.h"
+#include "foundation/Uptime.h"
+#include "keys/EventFlags.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "EventRecord.h"
-#include "HyperKeySource.h"
-#include "OneShotTimer.h"
+#include "hyperkey/HyperKeySource.h"
+#include "kit/OneShotTimer.h"
 
 #include <cstdint>
 #include <functional>

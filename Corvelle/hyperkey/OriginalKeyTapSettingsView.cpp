@@ -1,8 +1,8 @@
-#include "OriginalKeyTapSettingsView.h"
+#include "hyperkey/OriginalKeyTapSettingsView.h"
 
-#include "SettingsText.h"
-#include "SettingsToggle.h"
-#include "UiEnvironment.h"
+#include "kit/SettingsText.h"
+#include "kit/SettingsToggle.h"
+#include "kit/UiEnvironment.h"
 
 #include <QVBoxLayout>
 

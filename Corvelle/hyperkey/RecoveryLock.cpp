@@ -1,4 +1,4 @@
-#include "RecoveryLock.h"
+#include "hyperkey/RecoveryLock.h"
 
 #include <QFile>
 

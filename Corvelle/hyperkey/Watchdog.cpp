@@ -1,10 +1,10 @@
-#include "Watchdog.h"
+#include "hyperkey/Watchdog.h"
 
-#include "HyperKeyMappingLease.h"
 #include "Platform.h"
-#include "RecoveryLock.h"
-#include "Uptime.h"
-#include "UuidText.h"
+#include "foundation/Uptime.h"
+#include "foundation/UuidText.h"
+#include "hyperkey/HyperKeyMappingLease.h"
+#include "hyperkey/RecoveryLock.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HeartbeatSocket.h"
+#include "hyperkey/HeartbeatSocket.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "GlobalShortcut.h"
+#include "keys/GlobalShortcut.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "HotKeyCenter.h"
-#include "ShortcutRegistration.h"
+#include "keys/ShortcutRegistration.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "HyperKeyRecorder.h"
+#include "keys/HyperKeyRecorder.h"
 
-#include "ShortcutRecorder.h"
+#include "keys/ShortcutRecorder.h"
 
 #include <algorithm>
 

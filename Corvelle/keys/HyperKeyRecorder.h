@@ -1,8 +1,8 @@
 #pragma once
 
-#include "HyperKeySource.h"
-#include "KeyRecordingButton.h"
-#include "RecorderKeyReader.h"
+#include "hyperkey/HyperKeySource.h"
+#include "keys/KeyRecordingButton.h"
+#include "keys/RecorderKeyReader.h"
 
 #include <functional>
 

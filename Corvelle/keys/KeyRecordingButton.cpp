@@ -1,4 +1,4 @@
-#include "KeyRecordingButton.h"
+#include "keys/KeyRecordingButton.h"
 
 #include "KeyboardLayout.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RecorderKeyReader.h"
-#include "ShortcutRecorderControl.h"
+#include "keys/RecorderKeyReader.h"
+#include "keys/ShortcutRecorderControl.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "RecorderKeyReader.h"
+#include "keys/RecorderKeyReader.h"
 
-#include "KeyCodeTable.h"
+#include "keys/KeyCodeTable.h"
 
 namespace corvelle {
 

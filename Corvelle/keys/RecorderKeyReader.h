@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ShortcutModifiers.h"
+#include "keys/ShortcutModifiers.h"
 
 #include <QKeyEvent>
 

@@ -1,7 +1,7 @@
-#include "ShortcutRecorder.h"
+#include "keys/ShortcutRecorder.h"
 
-#include "KeyCodeTable.h"
 #include "KeyboardLayout.h"
+#include "keys/KeyCodeTable.h"
 
 #include <QApplication>
 #include <QKeyEvent>

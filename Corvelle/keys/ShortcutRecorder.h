@@ -1,9 +1,9 @@
 #pragma once
 
-#include "KeyChord.h"
-#include "KeyLabels.h"
-#include "KeyRecordingButton.h"
-#include "RecorderKeyReader.h"
+#include "keys/KeyChord.h"
+#include "keys/KeyLabels.h"
+#include "keys/KeyRecordingButton.h"
+#include "keys/RecorderKeyReader.h"
 
 #include <QMetaObject>
 #include <QStringList>

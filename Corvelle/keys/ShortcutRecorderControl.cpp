@@ -1,8 +1,8 @@
-#include "ShortcutRecorderControl.h"
+#include "keys/ShortcutRecorderControl.h"
 
-#include "SettingsKit.h"
-#include "SymbolIcon.h"
-#include "UiEnvironment.h"
+#include "kit/SettingsKit.h"
+#include "kit/SymbolIcon.h"
+#include "kit/UiEnvironment.h"
 
 #include <QEvent>
 #include <QFontDatabase>

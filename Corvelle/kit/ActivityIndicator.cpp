@@ -1,4 +1,4 @@
-#include "ActivityIndicator.h"
+#include "kit/ActivityIndicator.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "DesktopSettingsPortal.h"
+#include "kit/DesktopSettingsPortal.h"
 
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>

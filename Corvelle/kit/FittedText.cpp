@@ -1,4 +1,4 @@
-#include "FittedText.h"
+#include "kit/FittedText.h"
 
 #include <QAccessibleWidget>
 #include <QFontMetricsF>

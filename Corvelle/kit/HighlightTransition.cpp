@@ -1,4 +1,4 @@
-#include "HighlightTransition.h"
+#include "kit/HighlightTransition.h"
 
 #include <QEasingCurve>
 #include <QPointF>

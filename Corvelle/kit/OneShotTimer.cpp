@@ -1,4 +1,4 @@
-#include "OneShotTimer.h"
+#include "kit/OneShotTimer.h"
 
 #include <QTimer>
 

@@ -1,7 +1,7 @@
-#include "SettingsActionButton.h"
+#include "kit/SettingsActionButton.h"
 
-#include "SymbolIcon.h"
-#include "UiEnvironment.h"
+#include "kit/SymbolIcon.h"
+#include "kit/UiEnvironment.h"
 
 #include <QFocusEvent>
 #include <QPainter>

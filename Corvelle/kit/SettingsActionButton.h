@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SettingsActionButtonStyle.h"
-#include "SettingsKit.h"
+#include "kit/SettingsActionButtonStyle.h"
+#include "kit/SettingsKit.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
-#include "SettingsActionButtonStyle.h"
+#include "kit/SettingsActionButtonStyle.h"
 
-#include "SettingsKit.h"
-#include "UiColors.h"
+#include "kit/SettingsKit.h"
+#include "look/UiColors.h"
 
 namespace corvelle {
 

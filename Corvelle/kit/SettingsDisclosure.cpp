@@ -1,8 +1,8 @@
-#include "SettingsDisclosure.h"
+#include "kit/SettingsDisclosure.h"
 
-#include "SettingsKit.h"
-#include "SymbolIcon.h"
-#include "UiEnvironment.h"
+#include "kit/SettingsKit.h"
+#include "kit/SymbolIcon.h"
+#include "kit/UiEnvironment.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

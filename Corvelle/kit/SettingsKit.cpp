@@ -1,4 +1,4 @@
-#include "SettingsKit.h"
+#include "kit/SettingsKit.h"
 
 #include <QEvent>
 #include <QFocusEvent>

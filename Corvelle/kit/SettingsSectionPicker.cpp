@@ -1,8 +1,8 @@
-#include "SettingsSectionPicker.h"
+#include "kit/SettingsSectionPicker.h"
 
-#include "SettingsKit.h"
-#include "SymbolIcon.h"
-#include "UiEnvironment.h"
+#include "kit/SettingsKit.h"
+#include "kit/SymbolIcon.h"
+#include "kit/UiEnvironment.h"
 
 #include <QAbstractButton>
 #include <QFocusEvent>

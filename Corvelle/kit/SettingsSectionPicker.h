@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Binding.h"
-#include "SettingsSection.h"
+#include "kit/Binding.h"
+#include "settings/SettingsSection.h"
 
 #include <QWidget>
 

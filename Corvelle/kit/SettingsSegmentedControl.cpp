@@ -1,7 +1,7 @@
-#include "SettingsSegmentedControl.h"
+#include "kit/SettingsSegmentedControl.h"
 
-#include "SettingsKit.h"
-#include "UiEnvironment.h"
+#include "kit/SettingsKit.h"
+#include "kit/UiEnvironment.h"
 
 #include <QAbstractButton>
 #include <QFocusEvent>

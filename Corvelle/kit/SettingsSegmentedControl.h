@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Binding.h"
+#include "kit/Binding.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SettingsKit.h"
+#include "kit/SettingsKit.h"
 
 #include <QColor>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "SettingsToggle.h"
+#include "kit/SettingsToggle.h"
 
-#include "SettingsKit.h"
-#include "UiEnvironment.h"
+#include "kit/SettingsKit.h"
+#include "kit/UiEnvironment.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

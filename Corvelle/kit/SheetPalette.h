@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ColorScheme.h"
-#include "UiColors.h"
+#include "look/ColorScheme.h"
+#include "look/UiColors.h"
 
 #include <QPalette>
 

@@ -1,4 +1,4 @@
-#include "SoftShadow.h"
+#include "kit/SoftShadow.h"
 
 #include <QImage>
 #include <QPainter>

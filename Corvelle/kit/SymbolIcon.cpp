@@ -1,4 +1,4 @@
-#include "SymbolIcon.h"
+#include "kit/SymbolIcon.h"
 
 #include <QFile>
 #include <QHash>

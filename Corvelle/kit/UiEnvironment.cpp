@@ -1,6 +1,6 @@
-#include "UiEnvironment.h"
+#include "kit/UiEnvironment.h"
 
-#include "DesktopSettingsPortal.h"
+#include "kit/DesktopSettingsPortal.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AppearanceMode.h"
-#include "ColorScheme.h"
-#include "UiColors.h"
+#include "look/AppearanceMode.h"
+#include "look/ColorScheme.h"
+#include "look/UiColors.h"
 
 #include <QDBusConnection>
 #include <QObject>

@@ -1,7 +1,7 @@
-#include "SettingsView.h"
+#include "mainwindow/SettingsView.h"
 
-#include "UiEnvironment.h"
-#include "WheelDiagram.h"
+#include "kit/UiEnvironment.h"
+#include "wheel/WheelDiagram.h"
 
 #include <QPalette>
 #include <QVBoxLayout>

@@ -1,20 +1,20 @@
 #pragma once
 
-#include "AnalyticsService.h"
-#include "ApplicationCandidate.h"
-#include "ApplicationSeed.h"
 #include "BundleInfo.h"
-#include "Configuration.h"
-#include "FirstRunDraft.h"
-#include "HyperKeyConfiguration.h"
-#include "HyperKeyController.h"
-#include "KeyChord.h"
-#include "LaunchItem.h"
 #include "Platform.h"
 #include "RunningApplication.h"
-#include "ShortcutRecordingMode.h"
 #include "SystemInfo.h"
 #include "Workspace.h"
+#include "analytics/AnalyticsService.h"
+#include "applications/ApplicationSeed.h"
+#include "hyperkey/HyperKeyConfiguration.h"
+#include "hyperkey/HyperKeyController.h"
+#include "keys/KeyChord.h"
+#include "keys/ShortcutRecordingMode.h"
+#include "settings/ApplicationCandidate.h"
+#include "settings/Configuration.h"
+#include "settings/FirstRunDraft.h"
+#include "settings/LaunchItem.h"
 
 #include <QCoroTask>
 #include <QHash>

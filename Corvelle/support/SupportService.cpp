@@ -1,4 +1,4 @@
-#include "SupportService.h"
+#include "support/SupportService.h"
 
 namespace corvelle {
 

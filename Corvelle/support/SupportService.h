@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SupportReminderState.h"
+#include "support/SupportReminderState.h"
 
 #include <QObject>
 

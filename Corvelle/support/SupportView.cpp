@@ -1,4 +1,4 @@
-#include "SupportView.h"
+#include "support/SupportView.h"
 
 namespace corvelle {
 

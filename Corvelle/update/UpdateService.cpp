@@ -1,4 +1,4 @@
-#include "UpdateService.h"
+#include "update/UpdateService.h"
 
 namespace corvelle {
 

@@ -1,8 +1,8 @@
-#include "EmptySlotPlaceholder.h"
+#include "wheel/EmptySlotPlaceholder.h"
 
-#include "SymbolIcon.h"
-#include "UiEnvironment.h"
-#include "WheelColors.h"
+#include "kit/SymbolIcon.h"
+#include "kit/UiEnvironment.h"
+#include "look/WheelColors.h"
 
 #include <QPainter>
 #include <QPainterPath>

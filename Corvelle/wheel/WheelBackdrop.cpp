@@ -1,9 +1,9 @@
-#include "WheelBackdrop.h"
+#include "wheel/WheelBackdrop.h"
 
-#include "Palette.h"
-#include "WheelColors.h"
-#include "WheelFinish.h"
-#include "WheelLayout.h"
+#include "look/Palette.h"
+#include "look/WheelColors.h"
+#include "wheel/WheelFinish.h"
+#include "wheel/WheelLayout.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ColorScheme.h"
-#include "Direction.h"
-#include "SoftShadow.h"
-#include "WheelStyle.h"
+#include "kit/SoftShadow.h"
+#include "look/ColorScheme.h"
+#include "wheel/Direction.h"
+#include "wheel/WheelStyle.h"
 
 #include <QImage>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "WheelButton.h"
+#include "wheel/WheelButton.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

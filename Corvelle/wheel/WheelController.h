@@ -1,14 +1,14 @@
 #pragma once
 
-#include "ApplicationShortcutController.h"
-#include "Configuration.h"
-#include "GestureSession.h"
-#include "GlobalShortcut.h"
 #include "RunningApplication.h"
-#include "ShortcutRecordingMode.h"
-#include "WheelPollingCadence.h"
-#include "WheelSelection.h"
-#include "WheelState.h"
+#include "applications/ApplicationShortcutController.h"
+#include "keys/GlobalShortcut.h"
+#include "keys/ShortcutRecordingMode.h"
+#include "settings/Configuration.h"
+#include "wheel/GestureSession.h"
+#include "wheel/WheelPollingCadence.h"
+#include "wheel/WheelSelection.h"
+#include "wheel/WheelState.h"
 
 #include <QList>
 #include <QMetaObject>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Binding.h"
-#include "ColorScheme.h"
-#include "Direction.h"
-#include "HighlightTransition.h"
-#include "WheelBackdrop.h"
-#include "WheelSlot.h"
-#include "WheelStyle.h"
+#include "kit/Binding.h"
+#include "kit/HighlightTransition.h"
+#include "look/ColorScheme.h"
+#include "wheel/Direction.h"
+#include "wheel/WheelBackdrop.h"
+#include "wheel/WheelSlot.h"
+#include "wheel/WheelStyle.h"
 
 #include <QPointF>
 #include <QSizeF>

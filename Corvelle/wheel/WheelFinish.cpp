@@ -1,8 +1,8 @@
-#include "WheelFinish.h"
+#include "wheel/WheelFinish.h"
 
-#include "Palette.h"
-#include "WheelColors.h"
-#include "WheelLayout.h"
+#include "look/Palette.h"
+#include "look/WheelColors.h"
+#include "wheel/WheelLayout.h"
 
 #include <QImage>
 #include <QLinearGradient>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ColorScheme.h"
-#include "Direction.h"
-#include "WheelStyle.h"
+#include "look/ColorScheme.h"
+#include "wheel/Direction.h"
+#include "wheel/WheelStyle.h"
 
 #include <optional>
 

@@ -1,13 +1,13 @@
-#include "WheelOverlay.h"
+#include "wheel/WheelOverlay.h"
 
-#include "EmptySlotPlaceholder.h"
-#include "Store.h"
-#include "SymbolIcon.h"
-#include "UiEnvironment.h"
-#include "WheelButton.h"
-#include "WheelColors.h"
-#include "WheelLayout.h"
-#include "WheelText.h"
+#include "kit/SymbolIcon.h"
+#include "kit/UiEnvironment.h"
+#include "look/WheelColors.h"
+#include "store/Store.h"
+#include "wheel/EmptySlotPlaceholder.h"
+#include "wheel/WheelButton.h"
+#include "wheel/WheelLayout.h"
+#include "wheel/WheelText.h"
 
 #include <QBitmap>
 #include <QPainter>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "CancellationMode.h"
-#include "ColorScheme.h"
-#include "Direction.h"
-#include "HighlightTransition.h"
-#include "WheelBackdrop.h"
-#include "WheelSlot.h"
-#include "WheelState.h"
-#include "WheelStyle.h"
+#include "keys/CancellationMode.h"
+#include "kit/HighlightTransition.h"
+#include "look/ColorScheme.h"
+#include "wheel/Direction.h"
+#include "wheel/WheelBackdrop.h"
+#include "wheel/WheelSlot.h"
+#include "wheel/WheelState.h"
+#include "wheel/WheelStyle.h"
 
 #include <QImage>
 #include <QRegion>

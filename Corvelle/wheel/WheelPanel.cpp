@@ -1,8 +1,8 @@
-#include "WheelPanel.h"
+#include "wheel/WheelPanel.h"
 
-#include "KeyCodeTable.h"
 #include "KeyboardGrab.h"
 #include "ScreenCoordinates.h"
+#include "keys/KeyCodeTable.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

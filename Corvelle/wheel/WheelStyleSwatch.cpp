@@ -1,9 +1,9 @@
-#include "WheelStyleSwatch.h"
+#include "wheel/WheelStyleSwatch.h"
 
-#include "UiEnvironment.h"
-#include "WheelColors.h"
-#include "WheelFinish.h"
-#include "WheelLayout.h"
+#include "kit/UiEnvironment.h"
+#include "look/WheelColors.h"
+#include "wheel/WheelFinish.h"
+#include "wheel/WheelLayout.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ColorScheme.h"
-#include "WheelStyle.h"
+#include "look/ColorScheme.h"
+#include "wheel/WheelStyle.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "WheelText.h"
+#include "wheel/WheelText.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
-#include "AnalyticsEndpoint.h"
+#include "analytics/AnalyticsEndpoint.h"
 
-#include "UriComponents.h"
+#include "foundation/UriComponents.h"
 
 namespace corvelle {
 

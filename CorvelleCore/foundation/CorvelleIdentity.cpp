@@ -1,4 +1,4 @@
-#include "CorvelleIdentity.h"
+#include "foundation/CorvelleIdentity.h"
 
 #include <QDir>
 

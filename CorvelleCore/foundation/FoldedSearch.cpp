@@ -1,4 +1,4 @@
-#include "FoldedSearch.h"
+#include "foundation/FoldedSearch.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "Uptime.h"
+#include "foundation/Uptime.h"
 
 #include <ctime>
 

@@ -1,4 +1,4 @@
-#include "UriComponents.h"
+#include "foundation/UriComponents.h"
 
 #include <QUrl>
 

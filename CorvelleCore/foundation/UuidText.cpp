@@ -1,4 +1,4 @@
-#include "UuidText.h"
+#include "foundation/UuidText.h"
 
 namespace corvelle::UuidText {
 

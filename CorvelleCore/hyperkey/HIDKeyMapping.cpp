@@ -1,6 +1,6 @@
-#include "HIDKeyMapping.h"
+#include "hyperkey/HIDKeyMapping.h"
 
-#include "Json.h"
+#include "foundation/Json.h"
 
 #include <QVariantList>
 #include <QVariantMap>

@@ -1,6 +1,6 @@
-#include "HyperKeyConfiguration.h"
+#include "hyperkey/HyperKeyConfiguration.h"
 
-#include "Json.h"
+#include "foundation/Json.h"
 
 namespace corvelle {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "HyperKeySource.h"
-#include "HyperWheelTrigger.h"
-#include "ShortcutModifiers.h"
+#include "hyperkey/HyperKeySource.h"
+#include "hyperkey/HyperWheelTrigger.h"
+#include "keys/ShortcutModifiers.h"
 
 #include <QJsonObject>
 

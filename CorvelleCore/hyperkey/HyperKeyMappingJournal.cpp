@@ -1,6 +1,6 @@
-#include "HyperKeyMappingJournal.h"
+#include "hyperkey/HyperKeyMappingJournal.h"
 
-#include "Json.h"
+#include "foundation/Json.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

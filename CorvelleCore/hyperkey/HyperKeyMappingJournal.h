@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HIDKeyMapping.h"
+#include "hyperkey/HIDKeyMapping.h"
 
 #include <QByteArray>
 #include <QJsonObject>

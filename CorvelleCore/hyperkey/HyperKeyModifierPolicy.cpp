@@ -1,6 +1,6 @@
-#include "HyperKeyModifierPolicy.h"
+#include "hyperkey/HyperKeyModifierPolicy.h"
 
-#include "EventFlags.h"
+#include "keys/EventFlags.h"
 
 namespace corvelle::HyperKeyModifierPolicy {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HyperKeySource.h"
+#include "hyperkey/HyperKeySource.h"
 
 #include <cstdint>
 

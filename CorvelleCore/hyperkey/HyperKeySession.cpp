@@ -1,6 +1,6 @@
-#include "HyperKeySession.h"
+#include "hyperkey/HyperKeySession.h"
 
-#include "Uptime.h"
+#include "foundation/Uptime.h"
 
 namespace corvelle {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HyperKeyConfiguration.h"
-#include "ShortcutModifiers.h"
+#include "hyperkey/HyperKeyConfiguration.h"
+#include "keys/ShortcutModifiers.h"
 
 #include <cstdint>
 #include <optional>

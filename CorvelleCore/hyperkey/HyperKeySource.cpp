@@ -1,7 +1,7 @@
-#include "HyperKeySource.h"
+#include "hyperkey/HyperKeySource.h"
 
-#include "Graphemes.h"
-#include "Json.h"
+#include "foundation/Graphemes.h"
+#include "foundation/Json.h"
 
 #include <algorithm>
 

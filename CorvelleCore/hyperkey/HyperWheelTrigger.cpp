@@ -1,4 +1,4 @@
-#include "HyperWheelTrigger.h"
+#include "hyperkey/HyperWheelTrigger.h"
 
 namespace corvelle {
 

@@ -1,4 +1,4 @@
-#include "CancellationMode.h"
+#include "keys/CancellationMode.h"
 
 namespace corvelle {
 

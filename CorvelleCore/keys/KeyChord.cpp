@@ -1,6 +1,6 @@
-#include "KeyChord.h"
+#include "keys/KeyChord.h"
 
-#include "Json.h"
+#include "foundation/Json.h"
 
 namespace corvelle {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "KeyInput.h"
-#include "KeyLabels.h"
-#include "ShortcutModifiers.h"
+#include "keys/KeyInput.h"
+#include "keys/KeyLabels.h"
+#include "keys/ShortcutModifiers.h"
 
 #include <QJsonObject>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "KeyCodeTable.h"
+#include "keys/KeyCodeTable.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
-#include "KeyInput.h"
+#include "keys/KeyInput.h"
 
-#include "Graphemes.h"
-#include "Json.h"
+#include "foundation/Graphemes.h"
+#include "foundation/Json.h"
 
 namespace corvelle {
 

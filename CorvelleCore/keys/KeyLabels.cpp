@@ -1,6 +1,6 @@
-#include "KeyLabels.h"
+#include "keys/KeyLabels.h"
 
-#include "KeyChord.h"
+#include "keys/KeyChord.h"
 
 #include <QStringList>
 #include <QStringView>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KeyInput.h"
+#include "keys/KeyInput.h"
 
 #include <QString>
 

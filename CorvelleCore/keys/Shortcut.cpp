@@ -1,4 +1,4 @@
-#include "Shortcut.h"
+#include "keys/Shortcut.h"
 
 namespace corvelle {
 

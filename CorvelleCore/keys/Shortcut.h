@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KeyChord.h"
+#include "keys/KeyChord.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "ShortcutModifiers.h"
+#include "keys/ShortcutModifiers.h"
 
-#include "Json.h"
+#include "foundation/Json.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "AppearanceMode.h"
+#include "look/AppearanceMode.h"
 
 namespace corvelle {
 

@@ -1,4 +1,4 @@
-#include "Palette.h"
+#include "look/Palette.h"
 
 namespace corvelle {
 

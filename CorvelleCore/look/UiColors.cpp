@@ -1,4 +1,4 @@
-#include "UiColors.h"
+#include "look/UiColors.h"
 
 namespace corvelle {
 

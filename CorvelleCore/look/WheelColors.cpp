@@ -1,6 +1,6 @@
-#include "WheelColors.h"
+#include "look/WheelColors.h"
 
-#include "UiColors.h"
+#include "look/UiColors.h"
 
 namespace corvelle {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ColorScheme.h"
+#include "look/ColorScheme.h"
 
 #include <QColor>
 

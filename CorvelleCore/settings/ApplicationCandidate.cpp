@@ -1,4 +1,4 @@
-#include "ApplicationCandidate.h"
+#include "settings/ApplicationCandidate.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "ApplicationIdentity.h"
+#include "settings/ApplicationIdentity.h"
 
 #include <QDir>
 #include <QFileInfo>

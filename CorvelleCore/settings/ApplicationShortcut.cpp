@@ -1,7 +1,7 @@
-#include "ApplicationShortcut.h"
+#include "settings/ApplicationShortcut.h"
 
-#include "Json.h"
-#include "UuidText.h"
+#include "foundation/Json.h"
+#include "foundation/UuidText.h"
 
 namespace corvelle {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "KeyChord.h"
-#include "LaunchItem.h"
+#include "keys/KeyChord.h"
+#include "settings/LaunchItem.h"
 
 #include <QJsonObject>
 #include <QUuid>

@@ -1,6 +1,6 @@
-#include "Configuration.h"
+#include "settings/Configuration.h"
 
-#include "Json.h"
+#include "foundation/Json.h"
 
 #include <algorithm>
 #include <array>

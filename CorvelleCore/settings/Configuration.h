@@ -1,14 +1,14 @@
 #pragma once
 
-#include "AppearanceMode.h"
-#include "ApplicationShortcut.h"
-#include "CancellationMode.h"
-#include "HyperKeyConfiguration.h"
-#include "KeyChord.h"
-#include "KeyInput.h"
-#include "LaunchItem.h"
-#include "Shortcut.h"
-#include "WheelStyle.h"
+#include "hyperkey/HyperKeyConfiguration.h"
+#include "keys/CancellationMode.h"
+#include "keys/KeyChord.h"
+#include "keys/KeyInput.h"
+#include "keys/Shortcut.h"
+#include "look/AppearanceMode.h"
+#include "settings/ApplicationShortcut.h"
+#include "settings/LaunchItem.h"
+#include "wheel/WheelStyle.h"
 
 #include <QJsonObject>
 #include <QString>

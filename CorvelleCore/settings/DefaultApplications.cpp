@@ -1,6 +1,6 @@
-#include "DefaultApplications.h"
+#include "settings/DefaultApplications.h"
 
-#include "CorvelleIdentity.h"
+#include "foundation/CorvelleIdentity.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ApplicationCandidate.h"
-#include "LaunchItem.h"
+#include "settings/ApplicationCandidate.h"
+#include "settings/LaunchItem.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "FirstRunDraft.h"
+#include "settings/FirstRunDraft.h"
 
-#include "Json.h"
-#include "Shortcut.h"
+#include "foundation/Json.h"
+#include "keys/Shortcut.h"
 
 #include <QJsonDocument>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Configuration.h"
-#include "FirstRunInput.h"
-#include "FirstRunStep.h"
-#include "HyperKeyConfiguration.h"
-#include "KeyChord.h"
-#include "WheelStyle.h"
+#include "hyperkey/HyperKeyConfiguration.h"
+#include "keys/KeyChord.h"
+#include "settings/Configuration.h"
+#include "settings/FirstRunInput.h"
+#include "settings/FirstRunStep.h"
+#include "wheel/WheelStyle.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "FirstRunInput.h"
+#include "settings/FirstRunInput.h"
 
 namespace corvelle {
 

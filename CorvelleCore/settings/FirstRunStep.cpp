@@ -1,4 +1,4 @@
-#include "FirstRunStep.h"
+#include "settings/FirstRunStep.h"
 
 namespace corvelle {
 

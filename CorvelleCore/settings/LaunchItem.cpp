@@ -1,7 +1,7 @@
-#include "LaunchItem.h"
+#include "settings/LaunchItem.h"
 
-#include "Json.h"
-#include "UriComponents.h"
+#include "foundation/Json.h"
+#include "foundation/UriComponents.h"
 
 #include <QDir>
 

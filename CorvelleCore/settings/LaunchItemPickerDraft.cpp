@@ -1,4 +1,4 @@
-#include "LaunchItemPickerDraft.h"
+#include "settings/LaunchItemPickerDraft.h"
 
 namespace corvelle {
 

@@ -1,6 +1,6 @@
-#include "LocationSummary.h"
+#include "settings/LocationSummary.h"
 
-#include "UriComponents.h"
+#include "foundation/UriComponents.h"
 
 namespace corvelle {
 

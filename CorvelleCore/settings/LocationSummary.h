@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LaunchItem.h"
+#include "settings/LaunchItem.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "PreferencesSection.h"
+#include "settings/PreferencesSection.h"
 
 namespace corvelle {
 

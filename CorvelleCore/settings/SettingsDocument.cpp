@@ -1,6 +1,6 @@
-#include "SettingsDocument.h"
+#include "settings/SettingsDocument.h"
 
-#include "Json.h"
+#include "foundation/Json.h"
 
 #include <QJsonDocument>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Configuration.h"
+#include "settings/Configuration.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "SettingsSection.h"
+#include "settings/SettingsSection.h"
 
 namespace corvelle {
 

@@ -1,4 +1,4 @@
-#include "ArrowKey.h"
+#include "wheel/ArrowKey.h"
 
 namespace corvelle {
 

@@ -1,4 +1,4 @@
-#include "Direction.h"
+#include "wheel/Direction.h"
 
 #include <cmath>
 #include <numbers>

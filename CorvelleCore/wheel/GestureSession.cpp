@@ -1,6 +1,6 @@
-#include "GestureSession.h"
+#include "wheel/GestureSession.h"
 
-#include "Uptime.h"
+#include "foundation/Uptime.h"
 
 namespace corvelle {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ArrowKey.h"
-#include "Direction.h"
-#include "WheelSelection.h"
+#include "wheel/ArrowKey.h"
+#include "wheel/Direction.h"
+#include "wheel/WheelSelection.h"
 
 #include <QPointF>
 

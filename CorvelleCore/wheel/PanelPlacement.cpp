@@ -1,4 +1,4 @@
-#include "PanelPlacement.h"
+#include "wheel/PanelPlacement.h"
 
 #include <algorithm>
 

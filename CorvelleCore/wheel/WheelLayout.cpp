@@ -1,4 +1,4 @@
-#include "WheelLayout.h"
+#include "wheel/WheelLayout.h"
 
 #include <QtMath>
 

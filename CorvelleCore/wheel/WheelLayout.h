@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Direction.h"
-#include "WheelStyle.h"
+#include "wheel/Direction.h"
+#include "wheel/WheelStyle.h"
 
 #include <QPainterPath>
 #include <QPointF>

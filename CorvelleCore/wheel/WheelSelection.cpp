@@ -1,4 +1,4 @@
-#include "WheelSelection.h"
+#include "wheel/WheelSelection.h"
 
 #include <cmath>
 

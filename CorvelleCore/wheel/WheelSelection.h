@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ArrowKey.h"
-#include "Direction.h"
+#include "wheel/ArrowKey.h"
+#include "wheel/Direction.h"
 
 #include <QPointF>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Direction.h"
+#include "wheel/Direction.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "WheelStyle.h"
+#include "wheel/WheelStyle.h"
 
 namespace corvelle {
 

@@ -1,6 +1,6 @@
-#include "WheelSurface.h"
+#include "wheel/WheelSurface.h"
 
-#include "WheelLayout.h"
+#include "wheel/WheelLayout.h"
 
 #include <QTransform>
 

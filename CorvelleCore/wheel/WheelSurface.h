@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WheelStyle.h"
+#include "wheel/WheelStyle.h"
 
 #include <QPainterPath>
 #include <QRectF>

@@ -1,7 +1,7 @@
-#include "SingleInstanceLock.h"
+#include "Linux/SingleInstanceLock.h"
 
-#include "AtomicFile.h"
-#include "CorvelleIdentity.h"
+#include "foundation/AtomicFile.h"
+#include "foundation/CorvelleIdentity.h"
 
 #include <QByteArray>
 #include <QFile>

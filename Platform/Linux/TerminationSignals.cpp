@@ -1,4 +1,4 @@
-#include "TerminationSignals.h"
+#include "Linux/TerminationSignals.h"
 
 #include <QSocketNotifier>
 

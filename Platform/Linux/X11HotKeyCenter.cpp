@@ -1,6 +1,6 @@
 #include "X11HotKeyCenter.h"
 
-#include "KeyCodeTable.h"
+#include "keys/KeyCodeTable.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 #include "X11InputState.h"
 
-#include "EventFlags.h"
-#include "KeyCodeTable.h"
 #include "ScreenCoordinates.h"
+#include "keys/EventFlags.h"
+#include "keys/KeyCodeTable.h"
 
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>

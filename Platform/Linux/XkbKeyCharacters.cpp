@@ -1,6 +1,6 @@
 #include "XkbKeyCharacters.h"
 
-#include "KeyCodeTable.h"
+#include "keys/KeyCodeTable.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "SimulatedAccessibilityTrust.h"
 
-#include "AtomicFile.h"
+#include "foundation/AtomicFile.h"
 
 namespace corvelle {
 

@@ -1,6 +1,6 @@
 #include "SimulatedEventTap.h"
 
-#include "Json.h"
+#include "foundation/Json.h"
 
 #include <QJsonDocument>
 

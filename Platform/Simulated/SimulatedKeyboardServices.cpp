@@ -1,7 +1,7 @@
 #include "SimulatedKeyboardServices.h"
 
-#include "AtomicFile.h"
-#include "Json.h"
+#include "foundation/AtomicFile.h"
+#include "foundation/Json.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

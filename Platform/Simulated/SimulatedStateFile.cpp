@@ -1,6 +1,6 @@
 #include "SimulatedStateFile.h"
 
-#include "AtomicFile.h"
+#include "foundation/AtomicFile.h"
 
 #include <QFile>
 #include <QJsonDocument>

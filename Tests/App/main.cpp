@@ -1,6 +1,6 @@
-#include "HyperKeyMappingLease.h"
-#include "LeaseHolder.h"
-#include "StoreWorld.h"
+#include "hyperkey/HyperKeyMappingLease.h"
+#include "hyperkey/LeaseHolder.h"
+#include "store/StoreWorld.h"
 
 #include <QApplication>
 

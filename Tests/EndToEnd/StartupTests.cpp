@@ -1,5 +1,5 @@
-#include "HyperKeyMappingJournal.h"
 #include "ProgramRun.h"
+#include "hyperkey/HyperKeyMappingJournal.h"
 
 #include <QDir>
 #include <QDirIterator>

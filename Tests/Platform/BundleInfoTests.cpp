@@ -1,6 +1,6 @@
 #include "BundleInfo.h"
-#include "CorvelleIdentity.h"
 #include "SystemInfo.h"
+#include "foundation/CorvelleIdentity.h"
 
 #include "DesktopFixture.h"
 #include "QtPrinters.h"

@@ -1,6 +1,6 @@
-#include "KeyChord.h"
 #include "Linux/XkbKeyboardLayout.h"
 #include "QtPrinters.h"
+#include "keys/KeyChord.h"
 
 #include <gtest/gtest.h>
 

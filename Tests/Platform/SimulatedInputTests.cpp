@@ -1,10 +1,10 @@
-#include "EventFlags.h"
 #include "QtPrinters.h"
 #include "Simulated/SimulatedAccessibilityTrust.h"
 #include "Simulated/SimulatedEventTap.h"
 #include "Simulated/SimulatedInputState.h"
 #include "Simulated/SimulatedSystemEvents.h"
 #include "TempDir.h"
+#include "keys/EventFlags.h"
 
 #include <QCoreApplication>
 #include <QtCore/qtestsupport_core.h>

@@ -1,8 +1,8 @@
-#include "HIDKeyMapping.h"
 #include "Simulated/SimulatedAccessibilityTrust.h"
 #include "Simulated/SimulatedEventTap.h"
 #include "Simulated/SimulatedKeyboardServices.h"
 #include "TempDir.h"
+#include "hyperkey/HIDKeyMapping.h"
 
 #include <QFile>
 #include <QJsonValue>

@@ -1,5 +1,5 @@
+#include "Linux/SingleInstanceLock.h"
 #include "QtPrinters.h"
-#include "SingleInstanceLock.h"
 #include "TempDir.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "EventLoopWait.h"
-#include "TerminationSignals.h"
+#include "Linux/TerminationSignals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "Linux/X11HotKeyCenter.h"
-#include "ShortcutModifiers.h"
+#include "keys/ShortcutModifiers.h"
 
 #include <gtest/gtest.h>
 

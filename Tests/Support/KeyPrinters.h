@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HyperKeySource.h"
-#include "KeyChord.h"
+#include "hyperkey/HyperKeySource.h"
+#include "keys/KeyChord.h"
 
 #include <ostream>
 

@@ -1,8 +1,8 @@
-#include "GlobalShortcut.h"
-#include "KeyCodeTable.h"
 #include "Linux/XkbKeyCharacters.h"
 #include "QtPrinters.h"
 #include "X11TestHelpers.h"
+#include "keys/GlobalShortcut.h"
+#include "keys/KeyCodeTable.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>

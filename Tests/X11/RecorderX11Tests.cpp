@@ -1,8 +1,8 @@
-#include "HyperKeyRecorder.h"
 #include "KeyPrinters.h"
 #include "KeyboardLayout.h"
 #include "QtPrinters.h"
-#include "ShortcutRecorder.h"
+#include "keys/HyperKeyRecorder.h"
+#include "keys/ShortcutRecorder.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -1,14 +1,14 @@
 #include "DesktopFixture.h"
 #include "EventLoopWait.h"
-#include "HyperKeyController.h"
 #include "Platform.h"
 #include "QtPrinters.h"
 #include "Simulated/SimulatedWorkspace.h"
-#include "Store.h"
 #include "TempDir.h"
-#include "WheelController.h"
-#include "WheelPanel.h"
 #include "X11TestHelpers.h"
+#include "hyperkey/HyperKeyController.h"
+#include "store/Store.h"
+#include "wheel/WheelController.h"
+#include "wheel/WheelPanel.h"
 
 #include <QCoroTask>
 

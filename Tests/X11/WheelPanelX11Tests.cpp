@@ -1,6 +1,6 @@
-#include "KeyCodeTable.h"
-#include "WheelPanel.h"
 #include "X11TestHelpers.h"
+#include "keys/KeyCodeTable.h"
+#include "wheel/WheelPanel.h"
 
 #include <QApplication>
 #include <QKeyEvent>

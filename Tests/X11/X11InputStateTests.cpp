@@ -1,7 +1,7 @@
-#include "EventFlags.h"
-#include "KeyCodeTable.h"
 #include "Linux/X11InputState.h"
 #include "QtPrinters.h"
+#include "keys/EventFlags.h"
+#include "keys/KeyCodeTable.h"
 
 #include <QGuiApplication>
 #include <QScreen>

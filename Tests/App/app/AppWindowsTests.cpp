@@ -1,11 +1,11 @@
-#include "AboutView.h"
 #include "ActivationPolicyRecorder.h"
-#include "AppWindows.h"
-#include "FeedbackStore.h"
-#include "FeedbackView.h"
 #include "QtPrinters.h"
-#include "SupportService.h"
-#include "SupportView.h"
+#include "app/AppWindows.h"
+#include "feedback/FeedbackStore.h"
+#include "feedback/FeedbackView.h"
+#include "guides/AboutView.h"
+#include "support/SupportService.h"
+#include "support/SupportView.h"
 
 #include "EventLoopWait.h"
 

@@ -1,5 +1,5 @@
 #include "QtPrinters.h"
-#include "StatusItem.h"
+#include "app/StatusItem.h"
 
 #include <QMenu>
 

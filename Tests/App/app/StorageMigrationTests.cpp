@@ -1,6 +1,6 @@
-#include "AtomicFile.h"
-#include "StorageMigration.h"
 #include "TempDir.h"
+#include "app/StorageMigration.h"
+#include "foundation/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>

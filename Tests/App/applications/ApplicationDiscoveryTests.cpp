@@ -1,8 +1,8 @@
-#include "CorvelleIdentity.h"
-#include "DefaultApplications.h"
-#include "InitialApplications.h"
 #include "Linux/LinuxWorkspace.h"
-#include "RecentApplicationsQuery.h"
+#include "applications/InitialApplications.h"
+#include "applications/RecentApplicationsQuery.h"
+#include "foundation/CorvelleIdentity.h"
+#include "settings/DefaultApplications.h"
 
 #include "DesktopFixture.h"
 #include "QtPrinters.h"

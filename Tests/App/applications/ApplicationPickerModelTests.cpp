@@ -1,5 +1,5 @@
-#include "ApplicationPickerModel.h"
-#include "PickerTestSupport.h"
+#include "applications/ApplicationPickerModel.h"
+#include "applications/PickerTestSupport.h"
 
 #include "DesktopFixture.h"
 #include "EventLoopWait.h"

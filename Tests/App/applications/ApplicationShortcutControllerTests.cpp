@@ -1,7 +1,7 @@
-#include "ApplicationShortcutController.h"
-#include "GlobalShortcut.h"
 #include "QtPrinters.h"
 #include "Simulated/SimulatedHotKeyCenter.h"
+#include "applications/ApplicationShortcutController.h"
+#include "keys/GlobalShortcut.h"
 
 #include <QCoreApplication>
 

@@ -1,12 +1,12 @@
-#include "ApplicationPickerView.h"
-#include "ApplicationShortcutsView.h"
-#include "KitTestSupport.h"
 #include "Linux/XkbKeyboardLayout.h"
 #include "QtPrinters.h"
-#include "ShortcutRecorder.h"
 #include "Simulated/SimulatedAccessibilityTrust.h"
-#include "SimulatedKeyboard.h"
-#include "StoreWorld.h"
+#include "applications/ApplicationPickerView.h"
+#include "applications/ApplicationShortcutsView.h"
+#include "hyperkey/SimulatedKeyboard.h"
+#include "keys/ShortcutRecorder.h"
+#include "kit/KitTestSupport.h"
+#include "store/StoreWorld.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

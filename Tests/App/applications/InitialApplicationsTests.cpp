@@ -1,10 +1,10 @@
-#include "ApplicationDisplayName.h"
-#include "InitialApplications.h"
 #include "Simulated/SimulatedWorkspace.h"
+#include "applications/ApplicationDisplayName.h"
+#include "applications/InitialApplications.h"
 
-#include "CorvelleIdentity.h"
 #include "DesktopFixture.h"
 #include "QtPrinters.h"
+#include "foundation/CorvelleIdentity.h"
 
 #include <QDir>
 #include <QFile>

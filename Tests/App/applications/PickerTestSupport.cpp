@@ -1,4 +1,4 @@
-#include "PickerTestSupport.h"
+#include "applications/PickerTestSupport.h"
 
 #include <algorithm>
 

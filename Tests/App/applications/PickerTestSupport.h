@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ApplicationPickerList.h"
-#include "OpenPanel.h"
 #include "Simulated/SimulatedWorkspace.h"
-#include "StoreWorld.h"
+#include "applications/ApplicationPickerList.h"
+#include "kit/OpenPanel.h"
+#include "store/StoreWorld.h"
 
 #include <QList>
 #include <QSemaphore>

@@ -1,5 +1,5 @@
-#include "RecentApplicationsQuery.h"
 #include "Simulated/SimulatedWorkspace.h"
+#include "applications/RecentApplicationsQuery.h"
 
 #include "DesktopFixture.h"
 #include "EventLoopWait.h"

@@ -1,8 +1,8 @@
-#include "EmptySlotPlaceholder.h"
-#include "FittedText.h"
-#include "KitTestSupport.h"
-#include "SlotEditorView.h"
-#include "SymbolIcon.h"
+#include "applications/SlotEditorView.h"
+#include "kit/FittedText.h"
+#include "kit/KitTestSupport.h"
+#include "kit/SymbolIcon.h"
+#include "wheel/EmptySlotPlaceholder.h"
 
 #include "EventLoopWait.h"
 #include "QtPrinters.h"

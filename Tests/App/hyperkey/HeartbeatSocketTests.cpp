@@ -1,4 +1,4 @@
-#include "HeartbeatSocket.h"
+#include "hyperkey/HeartbeatSocket.h"
 
 #include <gtest/gtest.h>
 

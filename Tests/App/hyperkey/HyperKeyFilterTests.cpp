@@ -1,7 +1,7 @@
-#include "EventFlags.h"
-#include "HyperKeyWorld.h"
 #include "QtPrinters.h"
 #include "Simulated/SimulatedInputState.h"
+#include "hyperkey/HyperKeyWorld.h"
+#include "keys/EventFlags.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "AtomicFile.h"
-#include "HyperKeyMappingLease.h"
-#include "LeaseWorld.h"
 #include "QtPrinters.h"
 #include "Simulated/SimulatedAccessibilityTrust.h"
 #include "Simulated/SimulatedEventTap.h"
 #include "Simulated/SimulatedInputState.h"
-#include "Watchdog.h"
+#include "foundation/AtomicFile.h"
+#include "hyperkey/HyperKeyMappingLease.h"
+#include "hyperkey/LeaseWorld.h"
+#include "hyperkey/Watchdog.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "HyperKeyWorld.h"
+#include "hyperkey/HyperKeyWorld.h"
 
 #include "Simulated/SimulatedAccessibilityTrust.h"
 #include "Simulated/SimulatedKeyboardServices.h"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "HyperKeyController.h"
-#include "ManualTimers.h"
 #include "Platform.h"
 #include "Simulated/SimulatedEventTap.h"
 #include "TempDir.h"
-#include "WatchdogStandIn.h"
+#include "hyperkey/HyperKeyController.h"
+#include "hyperkey/ManualTimers.h"
+#include "hyperkey/WatchdogStandIn.h"
 
 #include <memory>
 #include <string>

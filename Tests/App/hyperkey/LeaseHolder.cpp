@@ -1,8 +1,8 @@
-#include "LeaseHolder.h"
+#include "hyperkey/LeaseHolder.h"
 
-#include "HyperKeyMappingLease.h"
 #include "Platform.h"
-#include "Watchdog.h"
+#include "hyperkey/HyperKeyMappingLease.h"
+#include "hyperkey/Watchdog.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
-#include "LeaseWorld.h"
+#include "hyperkey/LeaseWorld.h"
 
-#include "AtomicFile.h"
-#include "UuidText.h"
-#include "Watchdog.h"
+#include "foundation/AtomicFile.h"
+#include "foundation/UuidText.h"
+#include "hyperkey/Watchdog.h"
 
 #include <QDir>
 #include <QDirIterator>

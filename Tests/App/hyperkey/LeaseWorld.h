@@ -1,10 +1,10 @@
 #pragma once
 
-#include "HIDKeyMapping.h"
-#include "HyperKeyMappingJournal.h"
-#include "HyperKeyMappingLease.h"
 #include "Simulated/SimulatedKeyboardServices.h"
 #include "TempDir.h"
+#include "hyperkey/HIDKeyMapping.h"
+#include "hyperkey/HyperKeyMappingJournal.h"
+#include "hyperkey/HyperKeyMappingLease.h"
 
 #include <QStringList>
 

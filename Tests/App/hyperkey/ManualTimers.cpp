@@ -1,4 +1,4 @@
-#include "ManualTimers.h"
+#include "hyperkey/ManualTimers.h"
 
 namespace corvelle::test {
 

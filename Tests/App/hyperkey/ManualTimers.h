@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OneShotTimer.h"
+#include "kit/OneShotTimer.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "EventFlags.h"
-#include "ManualTimers.h"
-#include "OriginalKeyReplay.h"
 #include "QtPrinters.h"
+#include "hyperkey/ManualTimers.h"
+#include "hyperkey/OriginalKeyReplay.h"
+#include "keys/EventFlags.h"
 
 #include <QtCore/qtestsupport_core.h>
 

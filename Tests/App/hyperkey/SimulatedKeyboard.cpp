@@ -1,6 +1,6 @@
-#include "SimulatedKeyboard.h"
+#include "hyperkey/SimulatedKeyboard.h"
 
-#include "KeyCodeTable.h"
+#include "keys/KeyCodeTable.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

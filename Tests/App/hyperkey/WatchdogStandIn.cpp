@@ -1,8 +1,8 @@
-#include "WatchdogStandIn.h"
+#include "hyperkey/WatchdogStandIn.h"
 
-#include "HeartbeatFrame.h"
-#include "Uptime.h"
-#include "Watchdog.h"
+#include "foundation/Uptime.h"
+#include "hyperkey/HeartbeatFrame.h"
+#include "hyperkey/Watchdog.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HyperKeyMappingLease.h"
+#include "hyperkey/HyperKeyMappingLease.h"
 
 #include <vector>
 

@@ -1,14 +1,14 @@
-#include "HeartbeatSocket.h"
-#include "HyperKeyMappingLease.h"
-#include "LeaseWorld.h"
 #include "QtPrinters.h"
-#include "RecoveryLock.h"
 #include "Simulated/SimulatedAccessibilityTrust.h"
 #include "Simulated/SimulatedEventTap.h"
 #include "Simulated/SimulatedInputState.h"
-#include "Uptime.h"
-#include "UuidText.h"
-#include "Watchdog.h"
+#include "foundation/Uptime.h"
+#include "foundation/UuidText.h"
+#include "hyperkey/HeartbeatSocket.h"
+#include "hyperkey/HyperKeyMappingLease.h"
+#include "hyperkey/LeaseWorld.h"
+#include "hyperkey/RecoveryLock.h"
+#include "hyperkey/Watchdog.h"
 
 #include <QDir>
 #include <QFile>

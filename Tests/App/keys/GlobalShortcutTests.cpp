@@ -1,6 +1,6 @@
-#include "GlobalShortcut.h"
 #include "QtPrinters.h"
 #include "Simulated/SimulatedHotKeyCenter.h"
+#include "keys/GlobalShortcut.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "HyperKeyRecorder.h"
 #include "KeyPrinters.h"
 #include "Linux/XkbKeyboardLayout.h"
 #include "QtPrinters.h"
-#include "SimulatedKeyboard.h"
+#include "hyperkey/SimulatedKeyboard.h"
+#include "keys/HyperKeyRecorder.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>

@@ -1,7 +1,7 @@
-#include "HyperKeyRecorder.h"
-#include "KitTestSupport.h"
 #include "QtPrinters.h"
-#include "ShortcutRecorder.h"
+#include "keys/HyperKeyRecorder.h"
+#include "keys/ShortcutRecorder.h"
+#include "kit/KitTestSupport.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>

@@ -1,8 +1,8 @@
 #include "KeyPrinters.h"
 #include "Linux/XkbKeyboardLayout.h"
 #include "QtPrinters.h"
-#include "ShortcutRecorder.h"
-#include "SimulatedKeyboard.h"
+#include "hyperkey/SimulatedKeyboard.h"
+#include "keys/ShortcutRecorder.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>

@@ -1,4 +1,4 @@
-#include "KitTestSupport.h"
+#include "kit/KitTestSupport.h"
 
 #include <QApplication>
 #include <QDir>

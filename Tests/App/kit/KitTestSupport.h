@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UiEnvironment.h"
+#include "kit/UiEnvironment.h"
 
 #include <QAccessible>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "OpenPanel.h"
+#include "kit/OpenPanel.h"
 
 #include "DesktopFixture.h"
 #include "QtPrinters.h"

@@ -1,6 +1,6 @@
-#include "KitTestSupport.h"
 #include "QtPrinters.h"
-#include "SettingsActionButton.h"
+#include "kit/KitTestSupport.h"
+#include "kit/SettingsActionButton.h"
 
 #include <QGridLayout>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
-#include "KitTestSupport.h"
 #include "QtPrinters.h"
-#include "SettingsDisclosure.h"
+#include "kit/KitTestSupport.h"
+#include "kit/SettingsDisclosure.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "KitTestSupport.h"
 #include "QtPrinters.h"
-#include "SettingsSectionPicker.h"
+#include "kit/KitTestSupport.h"
+#include "kit/SettingsSectionPicker.h"
 
 #include <QAbstractButton>
 #include <QApplication>

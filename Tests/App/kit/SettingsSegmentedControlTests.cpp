@@ -1,7 +1,7 @@
-#include "AppearanceMode.h"
-#include "KitTestSupport.h"
 #include "QtPrinters.h"
-#include "SettingsSegmentedControl.h"
+#include "kit/KitTestSupport.h"
+#include "kit/SettingsSegmentedControl.h"
+#include "look/AppearanceMode.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "KitTestSupport.h"
-#include "PreferencesSection.h"
 #include "QtPrinters.h"
-#include "SettingsSection.h"
-#include "SymbolIcon.h"
+#include "kit/KitTestSupport.h"
+#include "kit/SymbolIcon.h"
+#include "settings/PreferencesSection.h"
+#include "settings/SettingsSection.h"
 
 #include <QPainter>
 

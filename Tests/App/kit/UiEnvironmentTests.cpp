@@ -1,5 +1,5 @@
-#include "DesktopSettingsPortal.h"
-#include "UiEnvironment.h"
+#include "kit/DesktopSettingsPortal.h"
+#include "kit/UiEnvironment.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>

@@ -1,7 +1,7 @@
 #include "EventLoopWait.h"
 #include "QtPrinters.h"
-#include "SettingsDocument.h"
-#include "StoreWorld.h"
+#include "settings/SettingsDocument.h"
+#include "store/StoreWorld.h"
 
 #include <QDir>
 #include <QFile>

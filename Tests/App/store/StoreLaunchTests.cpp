@@ -1,7 +1,7 @@
 #include "EventLoopWait.h"
 #include "QtPrinters.h"
-#include "StoreWorld.h"
-#include "SymbolIcon.h"
+#include "kit/SymbolIcon.h"
+#include "store/StoreWorld.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "EventLoopWait.h"
 #include "QtPrinters.h"
-#include "SettingsDocument.h"
-#include "StoreWorld.h"
-#include "Uptime.h"
+#include "foundation/Uptime.h"
+#include "settings/SettingsDocument.h"
+#include "store/StoreWorld.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "AtomicFile.h"
 #include "EventLoopWait.h"
-#include "HyperKeyMappingJournal.h"
 #include "QtPrinters.h"
-#include "SettingsDocument.h"
-#include "StoreWorld.h"
-#include "UuidText.h"
+#include "foundation/AtomicFile.h"
+#include "foundation/UuidText.h"
+#include "hyperkey/HyperKeyMappingJournal.h"
+#include "settings/SettingsDocument.h"
+#include "store/StoreWorld.h"
 
 #include <QDir>
 #include <QFile>

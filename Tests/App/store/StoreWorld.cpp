@@ -1,7 +1,7 @@
-#include "StoreWorld.h"
+#include "store/StoreWorld.h"
 
 #include "EventLoopWait.h"
-#include "Uptime.h"
+#include "foundation/Uptime.h"
 
 #include <QCoreApplication>
 #include <QCoroFuture>

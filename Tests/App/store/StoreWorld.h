@@ -1,11 +1,11 @@
 #pragma once
 
-#include "AnalyticsService.h"
 #include "DesktopFixture.h"
-#include "HyperKeyWorld.h"
 #include "Simulated/SimulatedWorkspace.h"
-#include "Store.h"
 #include "TempDir.h"
+#include "analytics/AnalyticsService.h"
+#include "hyperkey/HyperKeyWorld.h"
+#include "store/Store.h"
 
 #include <QCoroTask>
 #include <QFuture>

@@ -1,9 +1,9 @@
-#include "EmptySlotPlaceholder.h"
-#include "KitTestSupport.h"
-#include "WheelBackdrop.h"
-#include "WheelLayout.h"
-#include "WheelRenderSupport.h"
-#include "WheelStyleSwatch.h"
+#include "kit/KitTestSupport.h"
+#include "wheel/EmptySlotPlaceholder.h"
+#include "wheel/WheelBackdrop.h"
+#include "wheel/WheelLayout.h"
+#include "wheel/WheelRenderSupport.h"
+#include "wheel/WheelStyleSwatch.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,13 +1,13 @@
-#include "Binding.h"
 #include "DesktopFixture.h"
-#include "KitTestSupport.h"
 #include "QtPrinters.h"
-#include "Store.h"
-#include "StoreWorld.h"
-#include "WheelButton.h"
-#include "WheelDiagram.h"
-#include "WheelLayout.h"
-#include "WheelRenderSupport.h"
+#include "kit/Binding.h"
+#include "kit/KitTestSupport.h"
+#include "store/Store.h"
+#include "store/StoreWorld.h"
+#include "wheel/WheelButton.h"
+#include "wheel/WheelDiagram.h"
+#include "wheel/WheelLayout.h"
+#include "wheel/WheelRenderSupport.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,13 +1,13 @@
 #include "DesktopFixture.h"
-#include "KitTestSupport.h"
 #include "QtPrinters.h"
-#include "Store.h"
-#include "StoreWorld.h"
-#include "WheelBackdrop.h"
-#include "WheelButton.h"
-#include "WheelLayout.h"
-#include "WheelOverlay.h"
-#include "WheelRenderSupport.h"
+#include "kit/KitTestSupport.h"
+#include "store/Store.h"
+#include "store/StoreWorld.h"
+#include "wheel/WheelBackdrop.h"
+#include "wheel/WheelButton.h"
+#include "wheel/WheelLayout.h"
+#include "wheel/WheelOverlay.h"
+#include "wheel/WheelRenderSupport.h"
 
 #include <QAccessible>
 #include <QImage>

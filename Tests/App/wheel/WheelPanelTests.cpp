@@ -1,7 +1,7 @@
-#include "KeyCodeTable.h"
 #include "QtPrinters.h"
 #include "ScreenCoordinates.h"
-#include "WheelPanel.h"
+#include "keys/KeyCodeTable.h"
+#include "wheel/WheelPanel.h"
 
 #include <QCoreApplication>
 #include <QDialog>

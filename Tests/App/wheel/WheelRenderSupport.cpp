@@ -1,4 +1,4 @@
-#include "WheelRenderSupport.h"
+#include "wheel/WheelRenderSupport.h"
 
 #include <QPainter>
 #include <QPainterPathStroker>

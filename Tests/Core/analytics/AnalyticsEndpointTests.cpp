@@ -1,5 +1,5 @@
-#include "AnalyticsEndpoint.h"
 #include "QtPrinters.h"
+#include "analytics/AnalyticsEndpoint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "AppearanceMode.h"
-#include "HyperWheelTrigger.h"
-#include "LaunchItem.h"
 #include "QtPrinters.h"
-#include "ShortcutRecordingMode.h"
-#include "WheelStyle.h"
+#include "hyperkey/HyperWheelTrigger.h"
+#include "keys/ShortcutRecordingMode.h"
+#include "look/AppearanceMode.h"
+#include "settings/LaunchItem.h"
+#include "wheel/WheelStyle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "AtomicFile.h"
-#include "Graphemes.h"
-#include "Json.h"
 #include "QtPrinters.h"
 #include "TempDir.h"
-#include "Uptime.h"
-#include "UriComponents.h"
-#include "UuidText.h"
+#include "foundation/AtomicFile.h"
+#include "foundation/Graphemes.h"
+#include "foundation/Json.h"
+#include "foundation/Uptime.h"
+#include "foundation/UriComponents.h"
+#include "foundation/UuidText.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "ApplicationIdentity.h"
-#include "CorvelleIdentity.h"
 #include "QtPrinters.h"
 #include "TempDir.h"
+#include "foundation/CorvelleIdentity.h"
+#include "settings/ApplicationIdentity.h"
 
 #include <QDir>
 #include <QFile>

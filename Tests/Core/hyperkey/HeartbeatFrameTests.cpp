@@ -1,4 +1,4 @@
-#include "HeartbeatFrame.h"
+#include "hyperkey/HeartbeatFrame.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "HIDKeyMapping.h"
-#include "HyperKeyMappingJournal.h"
-#include "Json.h"
 #include "QtPrinters.h"
+#include "foundation/Json.h"
+#include "hyperkey/HIDKeyMapping.h"
+#include "hyperkey/HyperKeyMappingJournal.h"
 
 #include <QJsonDocument>
 #include <QVariantList>

@@ -1,8 +1,8 @@
-#include "EventFlags.h"
-#include "HyperKeyConfiguration.h"
-#include "HyperKeyModifierPolicy.h"
-#include "Json.h"
 #include "QtPrinters.h"
+#include "foundation/Json.h"
+#include "hyperkey/HyperKeyConfiguration.h"
+#include "hyperkey/HyperKeyModifierPolicy.h"
+#include "keys/EventFlags.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "HyperKeySession.h"
+#include "hyperkey/HyperKeySession.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "KeyCodeTable.h"
-#include "ShortcutModifiers.h"
+#include "keys/KeyCodeTable.h"
+#include "keys/ShortcutModifiers.h"
 
 #include <gtest/gtest.h>
 

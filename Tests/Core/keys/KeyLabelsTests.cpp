@@ -1,6 +1,6 @@
-#include "KeyChord.h"
-#include "KeyLabels.h"
 #include "QtPrinters.h"
+#include "keys/KeyChord.h"
+#include "keys/KeyLabels.h"
 
 #include <gtest/gtest.h>
 

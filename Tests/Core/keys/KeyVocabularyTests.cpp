@@ -1,8 +1,8 @@
-#include "CancellationMode.h"
-#include "Json.h"
-#include "KeyChord.h"
 #include "QtPrinters.h"
-#include "Shortcut.h"
+#include "foundation/Json.h"
+#include "keys/CancellationMode.h"
+#include "keys/KeyChord.h"
+#include "keys/Shortcut.h"
 
 #include <QJsonDocument>
 

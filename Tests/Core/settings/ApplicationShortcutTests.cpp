@@ -1,7 +1,7 @@
-#include "ApplicationShortcut.h"
-#include "Configuration.h"
-#include "Json.h"
 #include "QtPrinters.h"
+#include "foundation/Json.h"
+#include "settings/ApplicationShortcut.h"
+#include "settings/Configuration.h"
 
 #include <gtest/gtest.h>
 

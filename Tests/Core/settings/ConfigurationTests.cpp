@@ -1,7 +1,7 @@
-#include "Configuration.h"
-#include "Json.h"
 #include "QtPrinters.h"
-#include "SettingsDocument.h"
+#include "foundation/Json.h"
+#include "settings/Configuration.h"
+#include "settings/SettingsDocument.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

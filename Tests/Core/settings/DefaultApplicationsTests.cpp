@@ -1,8 +1,8 @@
-#include "DefaultApplications.h"
+#include "settings/DefaultApplications.h"
 
-#include "CorvelleIdentity.h"
 #include "QtPrinters.h"
 #include "TempDir.h"
+#include "foundation/CorvelleIdentity.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "FirstRunDraft.h"
-#include "Json.h"
 #include "QtPrinters.h"
+#include "foundation/Json.h"
+#include "settings/FirstRunDraft.h"
 
 #include <QJsonDocument>
 

@@ -1,5 +1,5 @@
-#include "LaunchItemPickerDraft.h"
 #include "QtPrinters.h"
+#include "settings/LaunchItemPickerDraft.h"
 
 #include <gtest/gtest.h>
 

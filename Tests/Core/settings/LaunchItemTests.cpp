@@ -1,6 +1,6 @@
-#include "Json.h"
-#include "LaunchItem.h"
 #include "QtPrinters.h"
+#include "foundation/Json.h"
+#include "settings/LaunchItem.h"
 
 #include <QDir>
 

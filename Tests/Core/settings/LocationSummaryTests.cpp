@@ -1,5 +1,5 @@
-#include "LocationSummary.h"
 #include "QtPrinters.h"
+#include "settings/LocationSummary.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
-#include "PreferencesSection.h"
 #include "QtPrinters.h"
-#include "SettingsSection.h"
+#include "settings/PreferencesSection.h"
+#include "settings/SettingsSection.h"
 
 #include <gtest/gtest.h>
 

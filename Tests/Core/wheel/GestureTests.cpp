@@ -1,5 +1,5 @@
-#include "GestureSession.h"
-#include "WheelSelection.h"
+#include "wheel/GestureSession.h"
+#include "wheel/WheelSelection.h"
 
 #include <QPointF>
 

@@ -1,6 +1,6 @@
-#include "GestureSession.h"
-#include "PanelPlacement.h"
-#include "WheelLayout.h"
+#include "wheel/GestureSession.h"
+#include "wheel/PanelPlacement.h"
+#include "wheel/WheelLayout.h"
 
 #include <QPointF>
 #include <QRectF>

@@ -1,4 +1,4 @@
-#include "WheelPollingCadence.h"
+#include "wheel/WheelPollingCadence.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "WheelSurface.h"
+#include "wheel/WheelSurface.h"
 
 #include <QRectF>
 
