@@ -1,30 +1,18 @@
 #pragma once
 
-#include <QString>
-
-#include <array>
-#include <cstdint>
-#include <optional>
+#include "foundation/Enumeration.h"
 
 namespace corvelle {
 
 // How the hyper key calls the wheel: held alone, or held while Space is tapped once.
-class HyperWheelTrigger {
-public:
+struct HyperWheelTrigger : Enumeration<HyperWheelTrigger> {
     enum Value : std::uint8_t { key, keyAndSpace };
+    static constexpr std::array<TitledEnumerationCase<Value>, 2> table{{
+        {key, u"key", u"超级键"},
+        {keyAndSpace, u"keyAndSpace", u"超级键 + 空格"},
+    }};
 
-    constexpr HyperWheelTrigger(Value value) : value_(value) {}
-    constexpr operator Value() const { return value_; }
-
-    static constexpr std::array<HyperWheelTrigger, 2> allCases() { return {key, keyAndSpace}; }
-    static std::optional<HyperWheelTrigger> fromRawValue(QStringView raw);
-
-    QString rawValue() const;
-    QString id() const { return rawValue(); }
-    QString title() const;
-
-private:
-    Value value_;
+    using Enumeration::Enumeration;
 };
 
 } // namespace corvelle

@@ -1,17 +1,12 @@
 #pragma once
 
+#include "foundation/Enumeration.h"
 #include "keys/KeyChord.h"
-
-#include <QString>
-
-#include <array>
-#include <optional>
 
 namespace corvelle {
 
 // The preset activation chords.
-class Shortcut {
-public:
+struct Shortcut : Enumeration<Shortcut> {
     enum Value : std::uint8_t {
         controlOptionCommandSpace,
         optionCommand,
@@ -19,23 +14,33 @@ public:
         controlShift,
         commandShift
     };
+    struct Row {
+        Value value;
+        QStringView rawValue;
+        QStringView title;
+        QStringView symbols;
+        ShortcutModifiers modifiers;
+        // The key pressed with the modifiers; none where the chord is the modifiers alone.
+        std::optional<std::uint16_t> keyCode;
+    };
+    static constexpr std::array<Row, 5> table{{
+        {controlOptionCommandSpace, u"controlOptionCommandSpace", u"Control + Option + Command + 空格",
+         u"⌃ ⌥ ⌘ Space",
+         ShortcutModifiers::control() | ShortcutModifiers::option() | ShortcutModifiers::command(), 49},
+        {optionCommand, u"optionCommand", u"Option + Command", u"⌥ ⌘",
+         ShortcutModifiers::option() | ShortcutModifiers::command(), std::nullopt},
+        {controlOption, u"controlOption", u"Control + Option", u"⌃ ⌥",
+         ShortcutModifiers::control() | ShortcutModifiers::option(), std::nullopt},
+        {controlShift, u"controlShift", u"Control + Shift", u"⌃ ⇧",
+         ShortcutModifiers::control() | ShortcutModifiers::shift(), std::nullopt},
+        {commandShift, u"commandShift", u"Shift + Command", u"⇧ ⌘",
+         ShortcutModifiers::shift() | ShortcutModifiers::command(), std::nullopt},
+    }};
 
-    constexpr Shortcut(Value value) : value_(value) {}
-    constexpr operator Value() const { return value_; }
+    using Enumeration::Enumeration;
 
-    static constexpr std::array<Shortcut, 5> allCases() {
-        return {controlOptionCommandSpace, optionCommand, controlOption, controlShift, commandShift};
-    }
-    static std::optional<Shortcut> fromRawValue(QStringView raw);
-
-    QString rawValue() const;
-    QString id() const { return rawValue(); }
-    QString title() const;
-    QString symbols() const;
+    QString symbols() const { return row().symbols.toString(); }
     KeyChord chord() const;
-
-private:
-    Value value_;
 };
 
 } // namespace corvelle

@@ -1,30 +1,19 @@
 #pragma once
 
-#include <QString>
-
-#include <array>
-#include <cstdint>
-#include <optional>
+#include "foundation/Enumeration.h"
 
 namespace corvelle {
 
 // The look chosen by the user: follow the desktop, or force light or dark.
-class AppearanceMode {
-public:
+struct AppearanceMode : Enumeration<AppearanceMode> {
     enum Value : std::uint8_t { system, light, dark };
+    static constexpr std::array<TitledEnumerationCase<Value>, 3> table{{
+        {system, u"system", u"跟随系统"},
+        {light, u"light", u"浅色"},
+        {dark, u"dark", u"深色"},
+    }};
 
-    constexpr AppearanceMode(Value value) : value_(value) {}
-    constexpr operator Value() const { return value_; }
-
-    static constexpr std::array<AppearanceMode, 3> allCases() { return {system, light, dark}; }
-    static std::optional<AppearanceMode> fromRawValue(QStringView raw);
-
-    QString rawValue() const;
-    QString id() const { return rawValue(); }
-    QString title() const;
-
-private:
-    Value value_;
+    using Enumeration::Enumeration;
 };
 
 } // namespace corvelle

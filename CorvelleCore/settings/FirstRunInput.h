@@ -1,27 +1,18 @@
 #pragma once
 
-#include <QString>
-
-#include <array>
-#include <optional>
+#include "foundation/Enumeration.h"
 
 namespace corvelle {
 
 // How the first-run guide lets the wheel be called: the hyper key or an ordinary chord.
-class FirstRunInput {
-public:
+struct FirstRunInput : Enumeration<FirstRunInput> {
     enum Value : std::uint8_t { superKey, standardShortcut };
+    static constexpr std::array<EnumerationCase<Value>, 2> table{{
+        {superKey, u"superKey"},
+        {standardShortcut, u"standardShortcut"},
+    }};
 
-    constexpr FirstRunInput(Value value) : value_(value) {}
-    constexpr operator Value() const { return value_; }
-
-    static constexpr std::array<FirstRunInput, 2> allCases() { return {superKey, standardShortcut}; }
-    static std::optional<FirstRunInput> fromRawValue(QStringView raw);
-
-    QString rawValue() const;
-
-private:
-    Value value_;
+    using Enumeration::Enumeration;
 };
 
 } // namespace corvelle

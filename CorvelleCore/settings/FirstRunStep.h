@@ -1,29 +1,19 @@
 #pragma once
 
-#include <QString>
-
-#include <array>
-#include <optional>
+#include "foundation/Enumeration.h"
 
 namespace corvelle {
 
 // The pages of the first-run guide, compared by raw value.
-class FirstRunStep {
-public:
+struct FirstRunStep : Enumeration<FirstRunStep> {
     enum Value : std::uint8_t { style, keyboard, permission };
+    static constexpr std::array<TitledEnumerationCase<Value, int>, 3> table{{
+        {style, 0, u"轮盘样式"},
+        {keyboard, 1, u"呼出按键"},
+        {permission, 2, u"授权与完成"},
+    }};
 
-    constexpr FirstRunStep(Value value) : value_(value) {}
-    constexpr operator Value() const { return value_; }
-
-    static constexpr std::array<FirstRunStep, 3> allCases() { return {style, keyboard, permission}; }
-    static std::optional<FirstRunStep> fromRawValue(qint64 raw);
-
-    int rawValue() const { return value_; }
-    int id() const { return rawValue(); }
-    QString title() const;
-
-private:
-    Value value_;
+    using Enumeration::Enumeration;
 };
 
 } // namespace corvelle

@@ -32,27 +32,6 @@ QString expandingTilde(const QString& path) {
 
 } // namespace
 
-std::optional<LaunchItem::Kind> LaunchItem::Kind::fromRawValue(QStringView raw) {
-    for (const Kind kind : allCases()) {
-        if (kind.rawValue() == raw) {
-            return kind;
-        }
-    }
-    return std::nullopt;
-}
-
-QString LaunchItem::Kind::rawValue() const {
-    switch (value_) {
-    case application:
-        return QStringLiteral("application");
-    case folder:
-        return QStringLiteral("folder");
-    case website:
-        return QStringLiteral("website");
-    }
-    Q_UNREACHABLE();
-}
-
 std::optional<QUrl> LaunchItem::url() const {
     if (kind == Kind::website) {
         return parseUrl(target);

@@ -1,31 +1,27 @@
 #pragma once
 
+#include "foundation/Enumeration.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <QUrl>
 
-#include <array>
-#include <cstdint>
 #include <optional>
 
 namespace corvelle {
 
 // One entry of a wheel slot or an application shortcut: an application, a folder or a web page.
 struct LaunchItem {
-    class Kind {
+    class Kind : public Enumeration<Kind> {
     public:
         enum Value : std::uint8_t { application, folder, website };
+        static constexpr std::array<EnumerationCase<Value>, 3> table{{
+            {application, u"application"},
+            {folder, u"folder"},
+            {website, u"website"},
+        }};
 
-        constexpr Kind(Value value) : value_(value) {}
-        constexpr operator Value() const { return value_; }
-
-        static constexpr std::array<Kind, 3> allCases() { return {application, folder, website}; }
-        static std::optional<Kind> fromRawValue(QStringView raw);
-
-        QString rawValue() const;
-
-    private:
-        Value value_;
+        using Enumeration::Enumeration;
     };
 
     QString name;

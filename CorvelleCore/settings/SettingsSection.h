@@ -1,31 +1,27 @@
 #pragma once
 
-#include <QString>
-
-#include <array>
-#include <cstdint>
-#include <optional>
+#include "foundation/Enumeration.h"
 
 namespace corvelle {
 
 // The two pages of the main window; the raw value is the title shown.
-class SettingsSection {
-public:
+struct SettingsSection : Enumeration<SettingsSection> {
     enum Value : std::uint8_t { wheel, applications };
+    struct Row {
+        Value value;
+        QStringView rawValue;
+        QStringView systemImage;
+    };
+    static constexpr std::array<Row, 2> table{{
+        {wheel, u"快捷轮盘", u"circle.grid.3x3"},
+        {applications, u"应用快捷键", u"command"},
+    }};
 
-    constexpr SettingsSection(Value value) : value_(value) {}
-    constexpr operator Value() const { return value_; }
+    using Enumeration::Enumeration;
 
-    static constexpr std::array<SettingsSection, 2> allCases() { return {wheel, applications}; }
-    static std::optional<SettingsSection> fromRawValue(QStringView raw);
-
-    QString rawValue() const;
     QString title() const { return rawValue(); }
     // The symbol beside the title.
-    QString systemImage() const;
-
-private:
-    Value value_;
+    QString systemImage() const { return row().systemImage.toString(); }
 };
 
 } // namespace corvelle

@@ -1,30 +1,33 @@
 #pragma once
 
-#include <QPointF>
+#include "foundation/Enumeration.h"
 
-#include <array>
-#include <cstdint>
-#include <optional>
+#include <QPointF>
 
 namespace corvelle {
 
 // The four arrow keys that steer the wheel.
-class ArrowKey {
-public:
+struct ArrowKey : Enumeration<ArrowKey> {
     enum Value : std::uint8_t { up, down, left, right };
+    struct Row {
+        Value value;
+        std::uint16_t keyCode;
+        // Unit vector with y growing upwards.
+        QPointF unitVector;
+    };
+    static constexpr std::array<Row, 4> table{{
+        {up, 126, {0, 1}},
+        {down, 125, {0, -1}},
+        {left, 123, {-1, 0}},
+        {right, 124, {1, 0}},
+    }};
 
-    constexpr ArrowKey(Value value) : value_(value) {}
-    constexpr operator Value() const { return value_; }
+    using Enumeration::Enumeration;
 
-    static constexpr std::array<ArrowKey, 4> allCases() { return {up, down, left, right}; }
-    // Virtual key codes 126, 125, 123 and 124; no other code is an arrow.
+    // No other key code is an arrow.
     static std::optional<ArrowKey> fromKeyCode(std::uint16_t code);
 
-    // Unit vector with y growing upwards.
-    QPointF unitVector() const;
-
-private:
-    Value value_;
+    QPointF unitVector() const { return row().unitVector; }
 };
 
 } // namespace corvelle

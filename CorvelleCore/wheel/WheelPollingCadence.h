@@ -1,18 +1,17 @@
 #pragma once
 
-#include <cstdint>
+#include "foundation/Enumeration.h"
+
 #include <optional>
 
 namespace corvelle {
 
 // How fast the wheel controller polls: not at all, at 20 Hz for a modifier-only chord, or at 60 Hz while a
 // gesture is tracked.
-class WheelPollingCadence {
-public:
+struct WheelPollingCadence : Enumeration<WheelPollingCadence> {
     enum Value : std::uint8_t { stopped, modifierFallback, tracking };
 
-    constexpr WheelPollingCadence(Value value) : value_(value) {}
-    constexpr operator Value() const { return value_; }
+    using Enumeration::Enumeration;
 
     // Everything the decision looks at; where each comes from is the controller's business.
     struct Conditions {
@@ -32,9 +31,6 @@ public:
 
     // Timer interval in seconds; none for stopped.
     std::optional<double> interval() const;
-
-private:
-    Value value_;
 };
 
 } // namespace corvelle
