@@ -4,6 +4,7 @@
 #include "hyperkey/HeartbeatFrame.h"
 #include "hyperkey/HyperKeyController.h"
 #include "hyperkey/Watchdog.h"
+#include "keys/KeyCode.h"
 
 #include <QTemporaryDir>
 
@@ -126,21 +127,21 @@ static void BM_HyperKeyFilterOrdinaryKey(benchmark::State& state) {
         state.SkipWithError("the hyper key did not start");
         return;
     }
-    handleAlternately(state, *running.controller, event(EventRecord::keyDown, 0),
-                      event(EventRecord::keyUp, 0));
+    handleAlternately(state, *running.controller, event(EventRecord::keyDown, KeyCode::a),
+                      event(EventRecord::keyUp, KeyCode::a));
 }
 BENCHMARK(BM_HyperKeyFilterOrdinaryKey)->Unit(benchmark::kNanosecond);
 
 static void BM_HyperKeyFilterHyperChord(benchmark::State& state) {
     Running running;
-    const EventRecord press = event(EventRecord::keyDown, 79);
+    const EventRecord press = event(EventRecord::keyDown, KeyCode::f18);
     running.controller->handle(press.type, press);
     if (!running.controller->isHeld()) {
         state.SkipWithError("the hyper key is not held");
         return;
     }
-    handleAlternately(state, *running.controller, event(EventRecord::keyDown, 0),
-                      event(EventRecord::keyUp, 0));
+    handleAlternately(state, *running.controller, event(EventRecord::keyDown, KeyCode::a),
+                      event(EventRecord::keyUp, KeyCode::a));
 }
 BENCHMARK(BM_HyperKeyFilterHyperChord)->Unit(benchmark::kNanosecond);
 

@@ -4,6 +4,7 @@
 #include "Simulated/SimulatedWorkspace.h"
 #include "hyperkey/HyperKeyController.h"
 #include "keys/EventFlags.h"
+#include "keys/KeyCode.h"
 #include "store/Store.h"
 #include "wheel/WheelController.h"
 
@@ -19,7 +20,6 @@ using namespace corvelle;
 
 namespace {
 
-constexpr std::uint16_t spaceKey = 49;
 const QPointF origin(700, 450);
 
 // The chord held and the pointer circling inside the east slot, read from memory, so that the figures are
@@ -29,7 +29,7 @@ public:
     std::uint64_t modifierFlags() override {
         return held ? EventFlags::control | EventFlags::option | EventFlags::command : 0;
     }
-    bool isKeyDown(std::uint16_t code) override { return held && code == spaceKey; }
+    bool isKeyDown(std::uint16_t code) override { return held && code == KeyCode::space; }
     std::uint32_t pressedMouseButtons() override { return 0; }
     QPointF pointerLocation() override {
         const double angle = static_cast<double>(++reads % 64) / 64 * 2 * M_PI;
@@ -78,7 +78,7 @@ void BM_WheelControllerTrackedTick(benchmark::State& state) {
     // Starting cancels whatever was going on until a tick has seen the keys up.
     QCoreApplication::sendPostedEvents();
     input.held = true;
-    hotKeys->press(spaceKey, configuration.activationShortcut()->modifiers.carbonFlags());
+    hotKeys->press(KeyCode::space, configuration.activationShortcut()->modifiers.carbonFlags());
     QCoreApplication::sendPostedEvents();
     now += configuration.activationDelay;
     controller.tick();

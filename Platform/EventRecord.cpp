@@ -2,6 +2,7 @@
 
 #include "foundation/Json.h"
 #include "foundation/Uptime.h"
+#include "keys/KeyCode.h"
 
 #include <cmath>
 
@@ -11,7 +12,7 @@ EventRecord EventRecord::syntheticModifierEvent(std::uint64_t flags) {
     EventRecord event;
     // Made as a key-up of the left Command key, then retyped: that is how a modifier change is synthesised.
     event.type = flagsChanged;
-    event.keyCode = 55;
+    event.keyCode = KeyCode::command;
     event.flags = flags;
     event.userData = ownEventMarker;
     event.timestamp = static_cast<std::uint64_t>(std::llround(Uptime::now() * 1e9));

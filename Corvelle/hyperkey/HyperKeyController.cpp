@@ -11,6 +11,7 @@
 #include "hyperkey/OriginalKeyReplay.h"
 #include "hyperkey/Watchdog.h"
 #include "keys/EventFlags.h"
+#include "keys/KeyCode.h"
 
 #include <QLineF>
 
@@ -48,7 +49,7 @@ constexpr double pointerSlack = 5.0;
 constexpr double never = -std::numeric_limits<double>::infinity();
 
 // The remapped Caps Lock reaches the tap as F18.
-constexpr std::uint16_t f18 = 79;
+constexpr std::uint16_t f18 = KeyCode::f18;
 
 constexpr std::uint64_t eventMask =
     EventTap::maskBit(EventRecord::keyDown) | EventTap::maskBit(EventRecord::keyUp) |
@@ -82,12 +83,12 @@ ShortcutModifiers modifierSet(std::uint64_t flags) {
 // The left-hand key of a right-hand modifier source.
 std::optional<std::uint16_t> leftTwin(std::uint16_t code) {
     switch (code) {
-    case 54:
-        return 55;
-    case 62:
-        return 59;
-    case 61:
-        return 58;
+    case KeyCode::rightCommand:
+        return KeyCode::command;
+    case KeyCode::rightControl:
+        return KeyCode::control;
+    case KeyCode::rightOption:
+        return KeyCode::option;
     default:
         return std::nullopt;
     }
@@ -96,11 +97,11 @@ std::optional<std::uint16_t> leftTwin(std::uint16_t code) {
 // The bit a right-hand modifier source sets in its own flagsChanged events while it is down.
 std::uint64_t deviceBit(std::uint16_t code) {
     switch (code) {
-    case 54:
+    case KeyCode::rightCommand:
         return EventFlags::rightCommand;
-    case 62:
+    case KeyCode::rightControl:
         return EventFlags::rightControl;
-    case 61:
+    case KeyCode::rightOption:
         return EventFlags::rightOption;
     default:
         return 0;

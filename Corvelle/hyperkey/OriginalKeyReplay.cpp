@@ -2,6 +2,7 @@
 
 #include "foundation/Uptime.h"
 #include "keys/EventFlags.h"
+#include "keys/KeyCode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,11 +36,11 @@ EventRecord ownEvent(std::uint32_t type, std::uint16_t code, std::uint64_t flags
 // The modifier mask and device bit that a right-hand modifier key sets while it is down.
 std::optional<std::uint64_t> modifierKeyFlags(std::uint16_t code) {
     switch (code) {
-    case 54:
+    case KeyCode::rightCommand:
         return EventFlags::command | EventFlags::rightCommand;
-    case 61:
+    case KeyCode::rightOption:
         return EventFlags::option | EventFlags::rightOption;
-    case 62:
+    case KeyCode::rightControl:
         return EventFlags::control | EventFlags::rightControl;
     default:
         return std::nullopt;

@@ -1,16 +1,11 @@
 #include "keys/HyperKeyRecorder.h"
 
+#include "keys/KeyCode.h"
 #include "keys/ShortcutRecorder.h"
 
 #include <algorithm>
 
 namespace corvelle {
-
-namespace {
-
-constexpr std::uint16_t escape = 53;
-
-} // namespace
 
 void HyperKeyRecorder::update(Button& button) const {
     button.setKeycapLabels(QStringList{title});
@@ -43,7 +38,7 @@ void HyperKeyRecorder::Button::record(const RecorderKeyReader::Event& key, const
     if (key.isAutoRepeat) {
         return;
     }
-    if (key.isPress && key.keyCode == escape) {
+    if (key.isPress && key.keyCode == KeyCode::escape) {
         finish();
         return;
     }

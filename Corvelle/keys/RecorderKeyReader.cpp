@@ -1,26 +1,25 @@
 #include "keys/RecorderKeyReader.h"
 
+#include "keys/KeyCode.h"
 #include "keys/KeyCodeTable.h"
 
 namespace corvelle {
 
 namespace {
 
-constexpr std::uint16_t capsLock = 57;
-
 std::optional<ShortcutModifiers> modifierOfKey(std::uint16_t keyCode) {
     switch (keyCode) {
-    case 54: // right Command
-    case 55:
+    case KeyCode::rightCommand:
+    case KeyCode::command:
         return ShortcutModifiers::command();
-    case 56:
-    case 60: // right Shift
+    case KeyCode::shift:
+    case KeyCode::rightShift:
         return ShortcutModifiers::shift();
-    case 58:
-    case 61: // right Option
+    case KeyCode::option:
+    case KeyCode::rightOption:
         return ShortcutModifiers::option();
-    case 59:
-    case 62: // right Control
+    case KeyCode::control:
+    case KeyCode::rightControl:
         return ShortcutModifiers::control();
     default:
         return std::nullopt;
@@ -59,7 +58,7 @@ std::optional<RecorderKeyReader::Event> RecorderKeyReader::read(const QEvent& ev
     ShortcutModifiers modifiers = fromX11State(key.nativeModifiers());
     if (read.keyCode) {
         const std::optional<ShortcutModifiers> own = modifierOfKey(*read.keyCode);
-        read.changesModifiers = own.has_value() || *read.keyCode == capsLock;
+        read.changesModifiers = own.has_value() || *read.keyCode == KeyCode::capsLock;
         if (own && !read.isAutoRepeat) {
             if (read.isPress) {
                 heldModifierKeys_.insert(*read.keyCode);

@@ -1,6 +1,7 @@
 #include "keys/ShortcutRecorder.h"
 
 #include "KeyboardLayout.h"
+#include "keys/KeyCode.h"
 #include "keys/KeyCodeTable.h"
 
 #include <QApplication>
@@ -13,8 +14,6 @@
 namespace corvelle {
 
 namespace {
-
-constexpr std::uint16_t escape = 53;
 
 const QString& defaultToolTip() {
     static const QString text = QStringLiteral("点击后按下所需按键，Esc 放弃录入");
@@ -140,7 +139,7 @@ void ShortcutRecorder::RecorderButton::keyDown(const RecorderKeyReader::Event& k
     }
     pressedKeys_.insert(key.nativeKeyCode);
     currentModifiers_ = key.modifiers;
-    if (key.keyCode == escape) {
+    if (key.keyCode == KeyCode::escape) {
         cancelling_ = true;
         pendingCompletion_.reset();
         setText(QStringLiteral("松开按键后取消…"));

@@ -8,6 +8,7 @@
 #include "foundation/Uptime.h"
 #include "hyperkey/HyperKeyController.h"
 #include "keys/EventFlags.h"
+#include "keys/KeyCode.h"
 #include "keys/KeyCodeTable.h"
 #include "store/Store.h"
 #include "wheel/ArrowKey.h"
@@ -33,7 +34,7 @@ namespace corvelle {
 
 namespace {
 
-constexpr std::uint16_t escapeKey = 53;
+constexpr std::uint16_t escapeKey = KeyCode::escape;
 
 // The settings that decide which hot keys are registered.
 bool sameShortcutSettings(const Configuration& a, const Configuration& b) {

@@ -2,6 +2,7 @@
 
 #include "KeyboardGrab.h"
 #include "ScreenCoordinates.h"
+#include "keys/KeyCode.h"
 #include "keys/KeyCodeTable.h"
 
 #include <QGuiApplication>
@@ -9,12 +10,6 @@
 #include <QWindow>
 
 namespace corvelle {
-
-namespace {
-
-constexpr std::uint16_t escapeKey = 53;
-
-} // namespace
 
 WheelPanel::WheelPanel(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
@@ -63,7 +58,7 @@ void WheelPanel::cancelOperation() {
 }
 
 void WheelPanel::keyPressEvent(QKeyEvent* event) {
-    if (KeyCodeTable::macKeyCode(event->nativeScanCode()) == escapeKey) {
+    if (KeyCodeTable::macKeyCode(event->nativeScanCode()) == KeyCode::escape) {
         cancelOperation();
         return;
     }

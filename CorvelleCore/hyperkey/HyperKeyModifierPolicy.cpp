@@ -1,6 +1,7 @@
 #include "hyperkey/HyperKeyModifierPolicy.h"
 
 #include "keys/EventFlags.h"
+#include "keys/KeyCode.h"
 
 namespace corvelle::HyperKeyModifierPolicy {
 
@@ -13,11 +14,11 @@ std::uint64_t mouseFlags(std::uint64_t hardware, const HyperKeySource& source, b
         return flags;
     };
     switch (source.code) {
-    case 54:
+    case KeyCode::rightCommand:
         return strip(EventFlags::rightCommand, EventFlags::command);
-    case 62:
+    case KeyCode::rightControl:
         return strip(EventFlags::rightControl, EventFlags::control);
-    case 61:
+    case KeyCode::rightOption:
         return strip(EventFlags::rightOption, EventFlags::option);
     default:
         return hardware;

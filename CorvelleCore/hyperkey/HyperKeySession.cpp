@@ -1,15 +1,13 @@
 #include "hyperkey/HyperKeySession.h"
 
 #include "foundation/Uptime.h"
+#include "keys/KeyCode.h"
 
 namespace corvelle {
 
 namespace {
-constexpr std::uint16_t spaceKey = 49;
-constexpr std::uint16_t escapeKey = 53;
-
 bool isArrow(std::uint16_t code) {
-    return code >= 123 && code <= 126;
+    return code >= KeyCode::leftArrow && code <= KeyCode::upArrow;
 }
 } // namespace
 
@@ -59,7 +57,7 @@ HyperKeySession::KeyAction HyperKeySession::keyDown(std::uint16_t code, bool isR
     if (recording) {
         return withdraw(KeyAction::shortcut);
     }
-    if (code == spaceKey && configuration_.wheelTrigger == HyperWheelTrigger::keyAndSpace) {
+    if (code == KeyCode::space && configuration_.wheelTrigger == HyperWheelTrigger::keyAndSpace) {
         // A withdrawn request cannot come back within the same hold.
         if (!isRepeat && !used_ && !cancelled_) {
             wheelRequested_ = true;
@@ -68,7 +66,7 @@ HyperKeySession::KeyAction HyperKeySession::keyDown(std::uint16_t code, bool isR
         previousTap_.reset();
         return KeyAction::consume;
     }
-    if (code == escapeKey) {
+    if (code == KeyCode::escape) {
         return withdraw(wheelVisible || wheelRequested_ ? KeyAction::consume : KeyAction::shortcut);
     }
     if (cancelKeyCode == code && wheelVisible) {

@@ -2,25 +2,30 @@
 
 #include "foundation/Graphemes.h"
 #include "foundation/Json.h"
+#include "keys/KeyCode.h"
 
 #include <algorithm>
 
 namespace corvelle {
 
 bool HyperKeySource::isValid() const {
-    constexpr std::array<std::uint16_t, 17> reserved = {36, 48, 49, 51,  53,  55,  56,  58, 59,
-                                                        60, 63, 76, 117, 123, 124, 125, 126};
+    constexpr std::array<std::uint16_t, 17> reserved = {
+        KeyCode::returnKey,     KeyCode::tab,        KeyCode::space,      KeyCode::deleteKey,
+        KeyCode::escape,        KeyCode::command,    KeyCode::shift,      KeyCode::option,
+        KeyCode::control,       KeyCode::rightShift, KeyCode::function,   KeyCode::keypadEnter,
+        KeyCode::forwardDelete, KeyCode::leftArrow,  KeyCode::rightArrow, KeyCode::downArrow,
+        KeyCode::upArrow};
     return !label.isEmpty() && Graphemes::count(label) <= 24 && code < 128 &&
            std::find(reserved.begin(), reserved.end(), code) == reserved.end();
 }
 
 ShortcutModifiers HyperKeySource::originalModifier() const {
     switch (code) {
-    case 54:
+    case KeyCode::rightCommand:
         return ShortcutModifiers::command();
-    case 62:
+    case KeyCode::rightControl:
         return ShortcutModifiers::control();
-    case 61:
+    case KeyCode::rightOption:
         return ShortcutModifiers::option();
     default:
         return ShortcutModifiers::none();

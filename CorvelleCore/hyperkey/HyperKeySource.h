@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keys/KeyCode.h"
 #include "keys/ShortcutModifiers.h"
 
 #include <QJsonObject>
@@ -15,12 +16,12 @@ struct HyperKeySource {
     std::uint16_t code = 0;
     QString label;
 
-    static HyperKeySource capsLock() { return {57, QStringLiteral("Caps Lock")}; }
-    static HyperKeySource rightCommand() { return {54, QStringLiteral("右 Command")}; }
-    static HyperKeySource rightOption() { return {61, QStringLiteral("右 Option")}; }
-    static HyperKeySource rightControl() { return {62, QStringLiteral("右 Control")}; }
-    static HyperKeySource f18() { return {79, QStringLiteral("F18")}; }
-    static HyperKeySource f19() { return {80, QStringLiteral("F19")}; }
+    static HyperKeySource capsLock() { return {KeyCode::capsLock, QStringLiteral("Caps Lock")}; }
+    static HyperKeySource rightCommand() { return {KeyCode::rightCommand, QStringLiteral("右 Command")}; }
+    static HyperKeySource rightOption() { return {KeyCode::rightOption, QStringLiteral("右 Option")}; }
+    static HyperKeySource rightControl() { return {KeyCode::rightControl, QStringLiteral("右 Control")}; }
+    static HyperKeySource f18() { return {KeyCode::f18, QStringLiteral("F18")}; }
+    static HyperKeySource f19() { return {KeyCode::f19, QStringLiteral("F19")}; }
     static std::array<HyperKeySource, 6> presets() {
         return {capsLock(), rightCommand(), rightOption(), rightControl(), f18(), f19()};
     }
@@ -28,7 +29,7 @@ struct HyperKeySource {
     // A non-empty label of at most 24 graphemes and a code below 128 that is not reserved (Return, Tab,
     // Space, Delete, Escape, the left modifiers, right Shift, Fn, keypad Enter, Forward Delete, arrows).
     bool isValid() const;
-    bool isCapsLock() const { return code == 57; }
+    bool isCapsLock() const { return code == KeyCode::capsLock; }
     // The modifier the key itself produces: right Command, Control and Option give theirs, others none.
     ShortcutModifiers originalModifier() const;
 

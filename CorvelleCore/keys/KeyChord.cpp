@@ -1,6 +1,7 @@
 #include "keys/KeyChord.h"
 
 #include "foundation/Json.h"
+#include "keys/KeyCode.h"
 
 namespace corvelle {
 
@@ -11,8 +12,7 @@ bool KeyChord::isValid() const {
     if (!key) {
         return true;
     }
-    constexpr std::uint16_t escape = 53;
-    return key->isValid() && !key->isArrow() && key->code != escape;
+    return key->isValid() && !key->isArrow() && key->code != KeyCode::escape;
 }
 
 bool KeyChord::isApplicationShortcut() const {
@@ -20,9 +20,8 @@ bool KeyChord::isApplicationShortcut() const {
 }
 
 bool KeyChord::isHyperApplicationShortcut() const {
-    constexpr std::uint16_t escape = 53;
     return modifiers.rawValue <= ShortcutModifiers::all().rawValue && key && key->isValid() &&
-           !key->isArrow() && key->code != escape;
+           !key->isArrow() && key->code != KeyCode::escape;
 }
 
 QString KeyChord::symbols() const {

@@ -6,8 +6,8 @@
 namespace corvelle {
 
 bool KeyInput::isValid() const {
-    // 54..63 are the modifier keys, Caps Lock and Function, which cannot be the key of a chord.
-    const bool modifierKey = code >= 54 && code <= 63;
+    // The modifier keys, Caps Lock and Function cannot be the key of a chord.
+    const bool modifierKey = code >= KeyCode::rightCommand && code <= KeyCode::function;
     return code < 128 && !modifierKey && !label.isEmpty() && Graphemes::count(label) <= 24;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "keys/KeyCode.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -12,10 +14,10 @@ struct KeyInput {
     std::uint16_t code = 0;
     QString label;
 
-    static KeyInput period() { return {47, QStringLiteral(".")}; }
+    static KeyInput period() { return {KeyCode::period, QStringLiteral(".")}; }
 
     bool isValid() const;
-    bool isArrow() const { return code >= 123 && code <= 126; }
+    bool isArrow() const { return code >= KeyCode::leftArrow && code <= KeyCode::upArrow; }
 
     bool operator==(const KeyInput&) const = default;
 

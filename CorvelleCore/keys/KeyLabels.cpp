@@ -1,6 +1,7 @@
 #include "keys/KeyLabels.h"
 
 #include "keys/KeyChord.h"
+#include "keys/KeyCode.h"
 
 #include <QStringList>
 #include <QStringView>
@@ -18,12 +19,37 @@ struct NamedKey {
 };
 
 constexpr std::array<NamedKey, 31> namedKeys = {{
-    {36, u"↩"},    {48, u"⇥"},     {49, u"Space"}, {51, u"⌫"},        {53, u"Esc"},        {76, u"⌅"},
-    {117, u"⌦"},   {115, u"Home"}, {119, u"End"},  {116, u"Page Up"}, {121, u"Page Down"}, {122, u"F1"},
-    {120, u"F2"},  {99, u"F3"},    {118, u"F4"},   {96, u"F5"},       {97, u"F6"},         {98, u"F7"},
-    {100, u"F8"},  {101, u"F9"},   {109, u"F10"},  {103, u"F11"},     {111, u"F12"},       {105, u"F13"},
-    {107, u"F14"}, {113, u"F15"},  {106, u"F16"},  {64, u"F17"},      {79, u"F18"},        {80, u"F19"},
-    {90, u"F20"},
+    {KeyCode::returnKey, u"↩"},
+    {KeyCode::tab, u"⇥"},
+    {KeyCode::space, u"Space"},
+    {KeyCode::deleteKey, u"⌫"},
+    {KeyCode::escape, u"Esc"},
+    {KeyCode::keypadEnter, u"⌅"},
+    {KeyCode::forwardDelete, u"⌦"},
+    {KeyCode::home, u"Home"},
+    {KeyCode::end, u"End"},
+    {KeyCode::pageUp, u"Page Up"},
+    {KeyCode::pageDown, u"Page Down"},
+    {KeyCode::f1, u"F1"},
+    {KeyCode::f2, u"F2"},
+    {KeyCode::f3, u"F3"},
+    {KeyCode::f4, u"F4"},
+    {KeyCode::f5, u"F5"},
+    {KeyCode::f6, u"F6"},
+    {KeyCode::f7, u"F7"},
+    {KeyCode::f8, u"F8"},
+    {KeyCode::f9, u"F9"},
+    {KeyCode::f10, u"F10"},
+    {KeyCode::f11, u"F11"},
+    {KeyCode::f12, u"F12"},
+    {KeyCode::f13, u"F13"},
+    {KeyCode::f14, u"F14"},
+    {KeyCode::f15, u"F15"},
+    {KeyCode::f16, u"F16"},
+    {KeyCode::f17, u"F17"},
+    {KeyCode::f18, u"F18"},
+    {KeyCode::f19, u"F19"},
+    {KeyCode::f20, u"F20"},
 }};
 
 bool isControlCharacter(char32_t codePoint) {
@@ -84,8 +110,7 @@ QString KeyChord::displayKeyNames(const KeyLabeler& labeler) const {
         }
     }
     if (key) {
-        constexpr std::uint16_t space = 49;
-        names.append(key->code == space ? QStringLiteral("空格") : labeler(*key));
+        names.append(key->code == KeyCode::space ? QStringLiteral("空格") : labeler(*key));
     }
     return names.join(QStringLiteral(" + "));
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/Enumeration.h"
 #include "keys/KeyChord.h"
+#include "keys/KeyCode.h"
 
 namespace corvelle {
 
@@ -26,7 +27,8 @@ struct Shortcut : Enumeration<Shortcut> {
     static constexpr std::array<Row, 5> table{{
         {controlOptionCommandSpace, u"controlOptionCommandSpace", u"Control + Option + Command + 空格",
          u"⌃ ⌥ ⌘ Space",
-         ShortcutModifiers::control() | ShortcutModifiers::option() | ShortcutModifiers::command(), 49},
+         ShortcutModifiers::control() | ShortcutModifiers::option() | ShortcutModifiers::command(),
+         KeyCode::space},
         {optionCommand, u"optionCommand", u"Option + Command", u"⌥ ⌘",
          ShortcutModifiers::option() | ShortcutModifiers::command(), std::nullopt},
         {controlOption, u"controlOption", u"Control + Option", u"⌃ ⌥",

@@ -1,6 +1,7 @@
 #include "settings/Configuration.h"
 
 #include "foundation/Json.h"
+#include "keys/KeyCode.h"
 
 #include <algorithm>
 #include <array>
@@ -9,9 +10,6 @@
 namespace corvelle {
 
 namespace {
-
-constexpr std::uint16_t spaceCode = 49;
-constexpr std::uint16_t f18Code = 79;
 
 double bounded(double value, double lowest, double highest, double fallback) {
     if (!std::isfinite(value)) {
@@ -58,7 +56,7 @@ Configuration Configuration::validated() const {
     if (result.hyperKey.enabled) {
         reserved[reservedCount++] = result.hyperKey.source.code;
         if (result.hyperKey.wheelTrigger == HyperWheelTrigger::keyAndSpace) {
-            reserved[reservedCount++] = spaceCode;
+            reserved[reservedCount++] = KeyCode::space;
         }
     }
     auto isReserved = [&](std::uint16_t code) {
@@ -67,8 +65,9 @@ Configuration Configuration::validated() const {
     };
     if (!result.cancelKey.isValid() || result.cancelKey.isArrow() || isReserved(result.cancelKey.code)) {
         // The hyper key can never be Delete or Tab, so at least one of these is always free.
-        const std::array<KeyInput, 3> replacements{KeyInput::period(), KeyInput{51, QStringLiteral("⌫")},
-                                                   KeyInput{48, QStringLiteral("⇥")}};
+        const std::array<KeyInput, 3> replacements{KeyInput::period(),
+                                                   KeyInput{KeyCode::deleteKey, QStringLiteral("⌫")},
+                                                   KeyInput{KeyCode::tab, QStringLiteral("⇥")}};
         for (const KeyInput& replacement : replacements) {
             if (!isReserved(replacement.code)) {
                 result.cancelKey = replacement;
@@ -161,10 +160,10 @@ std::optional<QString> Configuration::hyperApplicationShortcutReservedIssue(cons
     }
     const std::uint16_t code = chord.key->code;
     // Caps Lock reaches the event filter remapped to F18, so F18 cannot be a companion of it.
-    if (code == hyperKey.source.code || (hyperKey.source.isCapsLock() && code == f18Code)) {
+    if (code == hyperKey.source.code || (hyperKey.source.isCapsLock() && code == KeyCode::f18)) {
         return QStringLiteral("这个按键已作为超级键使用，请换一个。");
     }
-    if ((code == spaceCode && hyperKey.wheelTrigger == HyperWheelTrigger::keyAndSpace) ||
+    if ((code == KeyCode::space && hyperKey.wheelTrigger == HyperWheelTrigger::keyAndSpace) ||
         (cancellationMode == CancellationMode::key && code == cancelKey.code)) {
         return QStringLiteral("这个按键用于超级键轮盘的呼出或取消，请换一个。");
     }

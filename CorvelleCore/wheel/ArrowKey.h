@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Enumeration.h"
+#include "keys/KeyCode.h"
 
 #include <QPointF>
 
@@ -16,10 +17,10 @@ struct ArrowKey : Enumeration<ArrowKey> {
         QPointF unitVector;
     };
     static constexpr std::array<Row, 4> table{{
-        {up, 126, {0, 1}},
-        {down, 125, {0, -1}},
-        {left, 123, {-1, 0}},
-        {right, 124, {1, 0}},
+        {up, KeyCode::upArrow, {0, 1}},
+        {down, KeyCode::downArrow, {0, -1}},
+        {left, KeyCode::leftArrow, {-1, 0}},
+        {right, KeyCode::rightArrow, {1, 0}},
     }};
 
     using Enumeration::Enumeration;

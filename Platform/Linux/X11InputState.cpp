@@ -2,6 +2,7 @@
 
 #include "ScreenCoordinates.h"
 #include "keys/EventFlags.h"
+#include "keys/KeyCode.h"
 #include "keys/KeyCodeTable.h"
 
 #include <QGuiApplication>
@@ -71,11 +72,15 @@ std::uint64_t X11InputState::modifierFlags() {
         std::uint64_t flags;
     };
     constexpr Key modifierKeys[] = {
-        {56, EventFlags::shift},           {60, EventFlags::shift},
-        {59, EventFlags::control},         {62, EventFlags::control | EventFlags::rightControl},
-        {58, EventFlags::option},          {61, EventFlags::option | EventFlags::rightOption},
-        {55, EventFlags::command},         {54, EventFlags::command | EventFlags::rightCommand},
-        {57, InputState::capsLockKeyDown},
+        {KeyCode::shift, EventFlags::shift},
+        {KeyCode::rightShift, EventFlags::shift},
+        {KeyCode::control, EventFlags::control},
+        {KeyCode::rightControl, EventFlags::control | EventFlags::rightControl},
+        {KeyCode::option, EventFlags::option},
+        {KeyCode::rightOption, EventFlags::option | EventFlags::rightOption},
+        {KeyCode::command, EventFlags::command},
+        {KeyCode::rightCommand, EventFlags::command | EventFlags::rightCommand},
+        {KeyCode::capsLock, InputState::capsLockKeyDown},
     };
     std::uint64_t flags = 0;
     for (const Key& key : modifierKeys) {

@@ -1,6 +1,7 @@
 #include "Linux/XkbKeyboardLayout.h"
 #include "QtPrinters.h"
 #include "keys/KeyChord.h"
+#include "keys/KeyCode.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +25,13 @@ TEST(KeyboardLayout, RelabelsStoredKeysForTheLayout) {
         QString label;
     };
     const Case cases[] = {
-        {"the key recorded as Z types Y", {6, QStringLiteral("Z")}, QStringLiteral("Y")},
-        {"the key recorded as Y types Z", {16, QStringLiteral("Y")}, QStringLiteral("Z")},
-        {"a letter of its own", {41, QStringLiteral(";")}, QStringLiteral("Ö")},
-        {"a named key", {49, QStringLiteral("Space")}, QStringLiteral("Space")},
-        {"a dead key keeps its label", {24, QStringLiteral("=")}, QStringLiteral("=")},
+        {"the key recorded as Z types Y", {KeyCode::z, QStringLiteral("Z")}, QStringLiteral("Y")},
+        {"the key recorded as Y types Z", {KeyCode::y, QStringLiteral("Y")}, QStringLiteral("Z")},
+        {"a letter of its own", {KeyCode::semicolon, QStringLiteral(";")}, QStringLiteral("Ö")},
+        {"a named key", {KeyCode::space, QStringLiteral("Space")}, QStringLiteral("Space")},
+        {"a dead key keeps its label", {KeyCode::equal, QStringLiteral("=")}, QStringLiteral("=")},
         {"a key without characters keeps its label",
-         {114, QStringLiteral("键 114")},
+         {KeyCode::help, QStringLiteral("键 114")},
          QStringLiteral("键 114")},
         {"a code without a keycode keeps its label", {127, QStringLiteral("X")}, QStringLiteral("X")},
     };
@@ -43,7 +44,7 @@ TEST(KeyboardLayout, RelabelsStoredKeysForTheLayout) {
 TEST(KeyboardLayout, ItsLabelerRelabelsChordsAndKeepsTheLayout) {
     KeyLabeler labeler = KeyboardLayout::labeler(layout("de"));
     const KeyChord commandZ{ShortcutModifiers::command() | ShortcutModifiers::shift(),
-                            KeyInput{6, QStringLiteral("Z")}};
+                            KeyInput{KeyCode::z, QStringLiteral("Z")}};
     EXPECT_EQ(commandZ.displayKeycaps(labeler),
               (QStringList{QStringLiteral("⇧"), QStringLiteral("⌘"), QStringLiteral("Y")}));
     EXPECT_EQ(commandZ.displayKeyNames(labeler), QStringLiteral("Command + Shift + Y"));
@@ -51,6 +52,6 @@ TEST(KeyboardLayout, ItsLabelerRelabelsChordsAndKeepsTheLayout) {
 
 TEST(KeyboardLayout, WithoutADisplayNoKeyTypesAnything) {
     const std::shared_ptr<const KeyboardLayout> current = KeyboardLayout::current();
-    EXPECT_EQ(current->characters(6), std::nullopt);
-    EXPECT_EQ(current->label({6, QStringLiteral("Z")}), QStringLiteral("Z"));
+    EXPECT_EQ(current->characters(KeyCode::z), std::nullopt);
+    EXPECT_EQ(current->label({KeyCode::z, QStringLiteral("Z")}), QStringLiteral("Z"));
 }

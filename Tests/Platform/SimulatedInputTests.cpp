@@ -5,6 +5,7 @@
 #include "Simulated/SimulatedSystemEvents.h"
 #include "TempDir.h"
 #include "keys/EventFlags.h"
+#include "keys/KeyCode.h"
 
 #include <QCoreApplication>
 #include <QtCore/qtestsupport_core.h>
@@ -58,7 +59,7 @@ TEST(SimulatedEventTap, TapsFilterTheirTypesNewestFirst) {
     auto second =
         platform.createSessionTap(EventTap::maskBit(EventRecord::keyDown),
                                   recording(newer, [](EventRecord event) -> std::optional<EventRecord> {
-                                      if (event.keyCode == 0) {
+                                      if (event.keyCode == KeyCode::a) {
                                           return std::nullopt;
                                       }
                                       event.flags |= EventFlags::control;
@@ -67,12 +68,12 @@ TEST(SimulatedEventTap, TapsFilterTheirTypesNewestFirst) {
     ASSERT_TRUE(first && second);
     EXPECT_EQ(platform.tapCount(), 2);
 
-    EXPECT_EQ(platform.deliver(keyEvent(EventRecord::keyDown, 0)), std::nullopt)
+    EXPECT_EQ(platform.deliver(keyEvent(EventRecord::keyDown, KeyCode::a)), std::nullopt)
         << "swallowed by the newer tap";
-    EXPECT_EQ(platform.deliver(keyEvent(EventRecord::keyDown, 1)),
-              keyEvent(EventRecord::keyDown, 1, EventFlags::control | EventFlags::shift));
-    EXPECT_EQ(platform.deliver(keyEvent(EventRecord::keyUp, 1)),
-              keyEvent(EventRecord::keyUp, 1, EventFlags::shift));
+    EXPECT_EQ(platform.deliver(keyEvent(EventRecord::keyDown, KeyCode::s)),
+              keyEvent(EventRecord::keyDown, KeyCode::s, EventFlags::control | EventFlags::shift));
+    EXPECT_EQ(platform.deliver(keyEvent(EventRecord::keyUp, KeyCode::s)),
+              keyEvent(EventRecord::keyUp, KeyCode::s, EventFlags::shift));
     EXPECT_EQ(platform.deliver(keyEvent(EventRecord::mouseMoved, 0)), keyEvent(EventRecord::mouseMoved, 0))
         << "no tap asked for pointer events";
     using Pairs = std::vector<std::pair<std::uint32_t, std::uint16_t>>;
@@ -81,11 +82,12 @@ TEST(SimulatedEventTap, TapsFilterTheirTypesNewestFirst) {
 
     second->disable();
     EXPECT_FALSE(second->isEnabled());
-    EXPECT_EQ(platform.deliver(keyEvent(EventRecord::keyDown, 0)),
-              keyEvent(EventRecord::keyDown, 0, EventFlags::shift));
+    EXPECT_EQ(platform.deliver(keyEvent(EventRecord::keyDown, KeyCode::a)),
+              keyEvent(EventRecord::keyDown, KeyCode::a, EventFlags::shift));
     first.reset();
     EXPECT_EQ(platform.tapCount(), 1);
-    EXPECT_EQ(platform.deliver(keyEvent(EventRecord::keyDown, 0)), keyEvent(EventRecord::keyDown, 0));
+    EXPECT_EQ(platform.deliver(keyEvent(EventRecord::keyDown, KeyCode::a)),
+              keyEvent(EventRecord::keyDown, KeyCode::a));
     EXPECT_EQ(older.events.size(), 3u) << "a removed tap sees nothing more";
 }
 
@@ -104,7 +106,8 @@ TEST(SimulatedEventTap, TheSystemDisablingTapsTellsEachEnabledOne) {
     EXPECT_FALSE(on->isEnabled());
     EXPECT_EQ(enabled.events, (std::vector<std::pair<std::uint32_t, std::uint16_t>>{{0xFFFFFFFE, 0}}));
     EXPECT_TRUE(disabled.events.empty());
-    EXPECT_EQ(platform.deliver(keyEvent(EventRecord::keyDown, 3)), keyEvent(EventRecord::keyDown, 3));
+    EXPECT_EQ(platform.deliver(keyEvent(EventRecord::keyDown, KeyCode::f)),
+              keyEvent(EventRecord::keyDown, KeyCode::f));
 }
 
 TEST(SimulatedEventTap, CreationCanBeRefusedThroughTheState) {
@@ -121,7 +124,7 @@ TEST(SimulatedEventTap, PostedEventsKeepTheirLocation) {
     test::TempDir state;
     SimulatedEventTap tap(state.path());
     const EventRecord session = EventRecord::syntheticModifierEvent(EventFlags::command);
-    const EventRecord hid = keyEvent(EventRecord::keyDown, 79);
+    const EventRecord hid = keyEvent(EventRecord::keyDown, KeyCode::f18);
     ASSERT_TRUE(tap.post(session, EventTap::Location::session));
     ASSERT_TRUE(tap.post(hid, EventTap::Location::hid));
     EXPECT_EQ(SimulatedEventTap::postedEvents(state.path()), (std::vector<EventRecord>{session, hid}));
@@ -135,27 +138,27 @@ TEST(SimulatedInputState, OneStateForEveryObjectOnTheFolder) {
     test::TempDir state;
     SimulatedInputState first(state.path());
     EXPECT_EQ(first.modifierFlags(), 0u);
-    EXPECT_FALSE(first.isKeyDown(57));
+    EXPECT_FALSE(first.isKeyDown(KeyCode::capsLock));
     EXPECT_EQ(first.pressedMouseButtons(), 0u);
     EXPECT_EQ(first.pointerLocation(), QPointF());
 
     SimulatedInputState::setModifierFlags(state.path(), EventFlags::command | EventFlags::rightCommand);
-    SimulatedInputState::setKeyDown(state.path(), 57, true);
-    SimulatedInputState::setKeyDown(state.path(), 0, true);
-    SimulatedInputState::setKeyDown(state.path(), 57, true);
+    SimulatedInputState::setKeyDown(state.path(), KeyCode::capsLock, true);
+    SimulatedInputState::setKeyDown(state.path(), KeyCode::a, true);
+    SimulatedInputState::setKeyDown(state.path(), KeyCode::capsLock, true);
     SimulatedInputState::setPressedMouseButtons(state.path(), InputState::rightButton);
     SimulatedInputState::setPointerLocation(state.path(), {120.5, 300});
 
     SimulatedInputState second(state.path());
     EXPECT_EQ(second.modifierFlags(), EventFlags::command | EventFlags::rightCommand);
-    EXPECT_TRUE(second.isKeyDown(57));
-    EXPECT_TRUE(second.isKeyDown(0));
+    EXPECT_TRUE(second.isKeyDown(KeyCode::capsLock));
+    EXPECT_TRUE(second.isKeyDown(KeyCode::a));
     EXPECT_EQ(second.pressedMouseButtons(), InputState::rightButton);
     EXPECT_EQ(second.pointerLocation(), QPointF(120.5, 300));
 
-    SimulatedInputState::setKeyDown(state.path(), 57, false);
-    EXPECT_FALSE(first.isKeyDown(57)) << "a key pressed twice is released once";
-    EXPECT_TRUE(first.isKeyDown(0));
+    SimulatedInputState::setKeyDown(state.path(), KeyCode::capsLock, false);
+    EXPECT_FALSE(first.isKeyDown(KeyCode::capsLock)) << "a key pressed twice is released once";
+    EXPECT_TRUE(first.isKeyDown(KeyCode::a));
 }
 
 TEST(SimulatedAccessibilityTrust, SecureInputAndPrompts) {

@@ -1,4 +1,5 @@
 #include "Linux/X11HotKeyCenter.h"
+#include "keys/KeyCode.h"
 #include "keys/ShortcutModifiers.h"
 
 #include <gtest/gtest.h>
@@ -8,5 +9,5 @@ using namespace corvelle;
 TEST(X11HotKeyCenter, WithoutAnX11DisplayEveryRegistrationFails) {
     X11HotKeyCenter center;
     const std::uint32_t flags = (ShortcutModifiers::control() | ShortcutModifiers::option()).carbonFlags();
-    EXPECT_EQ(center.registerHotKey(40, flags, {1, 1}), std::nullopt);
+    EXPECT_EQ(center.registerHotKey(KeyCode::k, flags, {1, 1}), std::nullopt);
 }

@@ -1,5 +1,6 @@
 #include "Linux/XkbKeyCharacters.h"
 #include "QtPrinters.h"
+#include "keys/KeyCode.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,16 @@ TEST(XkbKeyCharacters, NamesWhatEachKeyTypesInTheLayout) {
         std::optional<QString> characters;
     };
     const Case cases[] = {
-        {*us, "us Z", 6, QStringLiteral("z")},           {*us, "us Y", 16, QStringLiteral("y")},
-        {*german, "de Z", 6, QStringLiteral("y")},       {*german, "de Y", 16, QStringLiteral("z")},
-        {*german, "de ;", 41, QStringLiteral("ö")},      {*us, "us 1, unshifted", 18, QStringLiteral("1")},
-        {*german, "de =, a dead key", 24, std::nullopt}, {*us, "F13", 105, std::nullopt},
-        {*us, "left arrow", 123, std::nullopt},          {*us, "Fn, no keycode", 63, std::nullopt},
+        {*us, "us Z", KeyCode::z, QStringLiteral("z")},
+        {*us, "us Y", KeyCode::y, QStringLiteral("y")},
+        {*german, "de Z", KeyCode::z, QStringLiteral("y")},
+        {*german, "de Y", KeyCode::y, QStringLiteral("z")},
+        {*german, "de ;", KeyCode::semicolon, QStringLiteral("ö")},
+        {*us, "us 1, unshifted", KeyCode::one, QStringLiteral("1")},
+        {*german, "de =, a dead key", KeyCode::equal, std::nullopt},
+        {*us, "F13", KeyCode::f13, std::nullopt},
+        {*us, "left arrow", KeyCode::leftArrow, std::nullopt},
+        {*us, "Fn, no keycode", KeyCode::function, std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.layout.characters(c.keyCode), c.characters) << c.name;

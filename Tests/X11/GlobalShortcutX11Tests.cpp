@@ -2,6 +2,7 @@
 #include "QtPrinters.h"
 #include "X11TestHelpers.h"
 #include "keys/GlobalShortcut.h"
+#include "keys/KeyCode.h"
 #include "keys/KeyCodeTable.h"
 
 #include <QAbstractNativeEventFilter>
@@ -25,8 +26,6 @@ using namespace corvelle::test;
 
 namespace {
 
-constexpr std::uint16_t kKey = 40;
-constexpr std::uint16_t jKey = 38;
 const ShortcutModifiers controlOption = ShortcutModifiers::control() | ShortcutModifiers::option();
 constexpr std::uint16_t x11ControlAlt = KeyCodeTable::x11ControlMask | KeyCodeTable::x11Mod1Mask;
 // Num Lock's modifier in the server's default modifier map.
@@ -110,7 +109,7 @@ TEST(GlobalShortcutX11, ControlOptionKRegistersAndReportsPressAndRelease) {
     GlobalShortcut shortcut;
     Observer observer(shortcut);
     EXPECT_EQ(shortcut.identifier().id, 1U);
-    ASSERT_TRUE(shortcut.registerChord(chord(kKey, QStringLiteral("K"))));
+    ASSERT_TRUE(shortcut.registerChord(chord(KeyCode::k, QStringLiteral("K"))));
 
     ASSERT_TRUE(xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl+alt+k")}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return shortcut.isPressed(); }));
@@ -124,7 +123,7 @@ TEST(GlobalShortcutX11, ControlOptionKRegistersAndReportsPressAndRelease) {
 TEST(GlobalShortcutX11, LockKeysDoNotDisableTheHotKey) {
     GlobalShortcut shortcut;
     Observer observer(shortcut);
-    ASSERT_TRUE(shortcut.registerChord(chord(kKey, QStringLiteral("K"))));
+    ASSERT_TRUE(shortcut.registerChord(chord(KeyCode::k, QStringLiteral("K"))));
     for (const char* lock : {"Caps_Lock", "Num_Lock"}) {
         SCOPED_TRACE(lock);
         observer.seen.clear();
@@ -150,8 +149,8 @@ TEST(GlobalShortcutX11, HoldingPastTheRepeatDelayIsOnePress) {
     });
     GlobalShortcut shortcut(center);
     Observer observer(shortcut);
-    ASSERT_TRUE(shortcut.registerChord(chord(kKey, QStringLiteral("K"))));
-    const PressCounter counter(kKey);
+    ASSERT_TRUE(shortcut.registerChord(chord(KeyCode::k, QStringLiteral("K"))));
+    const PressCounter counter(KeyCode::k);
 
     ASSERT_TRUE(xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl+alt+k")}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return shortcut.isPressed(); }));
@@ -170,11 +169,11 @@ TEST(GlobalShortcutX11, AKeyHeldByAnotherClientIsRefusedAndNothingStays) {
     auto other = std::make_unique<OtherClient>();
     ASSERT_TRUE(other->isConnected());
     // Only the Caps Lock variant, so that the other variants are granted before the refusal shows.
-    ASSERT_TRUE(other->grab(kKey, x11ControlAlt | KeyCodeTable::x11LockMask));
+    ASSERT_TRUE(other->grab(KeyCode::k, x11ControlAlt | KeyCodeTable::x11LockMask));
 
     GlobalShortcut shortcut;
     Observer observer(shortcut);
-    EXPECT_FALSE(shortcut.registerChord(chord(kKey, QStringLiteral("K"))));
+    EXPECT_FALSE(shortcut.registerChord(chord(KeyCode::k, QStringLiteral("K"))));
     EXPECT_FALSE(shortcut.isPressed());
     EXPECT_FALSE(shortcut.installed().has_value());
 
@@ -182,7 +181,7 @@ TEST(GlobalShortcutX11, AKeyHeldByAnotherClientIsRefusedAndNothingStays) {
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+k")}));
     settle();
     EXPECT_TRUE(observer.seen.empty());
-    EXPECT_TRUE(OtherClient().grabsEveryVariant(kKey));
+    EXPECT_TRUE(OtherClient().grabsEveryVariant(KeyCode::k));
     shortcut.invalidate();
 }
 
@@ -192,28 +191,29 @@ TEST(GlobalShortcutX11, GivingUpAChordFreesItsKeys) {
         std::function<void(std::optional<GlobalShortcut>&)> giveUp;
     };
     const Case cases[] = {
-        {"another chord", [](auto& s) { EXPECT_TRUE(s->registerChord(chord(jKey, QStringLiteral("J")))); }},
+        {"another chord",
+         [](auto& s) { EXPECT_TRUE(s->registerChord(chord(KeyCode::j, QStringLiteral("J")))); }},
         {"invalidate", [](auto& s) { s->invalidate(); }},
         {"destruction", [](auto& s) { s.reset(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::optional<GlobalShortcut> shortcut(std::in_place);
-        ASSERT_TRUE(shortcut->registerChord(chord(kKey, QStringLiteral("K"))));
-        ASSERT_FALSE(OtherClient().grab(kKey, x11ControlAlt));
+        ASSERT_TRUE(shortcut->registerChord(chord(KeyCode::k, QStringLiteral("K"))));
+        ASSERT_FALSE(OtherClient().grab(KeyCode::k, x11ControlAlt));
         c.giveUp(shortcut);
-        EXPECT_TRUE(OtherClient().grabsEveryVariant(kKey));
+        EXPECT_TRUE(OtherClient().grabsEveryVariant(KeyCode::k));
     }
 }
 
 TEST(GlobalShortcutX11, ReRegisteringTheSameKeysKeepsTheHeldHotKey) {
     GlobalShortcut shortcut;
     Observer observer(shortcut);
-    ASSERT_TRUE(shortcut.registerChord(chord(kKey, QStringLiteral("K"))));
+    ASSERT_TRUE(shortcut.registerChord(chord(KeyCode::k, QStringLiteral("K"))));
     ASSERT_TRUE(xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl+alt+k")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return shortcut.isPressed(); }));
 
-    EXPECT_TRUE(shortcut.registerChord(chord(kKey, QStringLiteral("k"))));
+    EXPECT_TRUE(shortcut.registerChord(chord(KeyCode::k, QStringLiteral("k"))));
     EXPECT_TRUE(shortcut.isPressed());
     ASSERT_TRUE(xdotool({QStringLiteral("keyup"), QStringLiteral("ctrl+alt+k")}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !shortcut.isPressed(); }));
@@ -227,8 +227,8 @@ TEST(GlobalShortcutX11, SideBySideEachPressReachesOnlyItsOwn) {
     GlobalShortcut j;
     Observer seenK(k);
     Observer seenJ(j);
-    ASSERT_TRUE(k.registerChord(chord(kKey, QStringLiteral("K"))));
-    ASSERT_TRUE(j.registerChord(chord(jKey, QStringLiteral("J"))));
+    ASSERT_TRUE(k.registerChord(chord(KeyCode::k, QStringLiteral("K"))));
+    ASSERT_TRUE(j.registerChord(chord(KeyCode::j, QStringLiteral("J"))));
 
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+j")}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return seenJ.seen.size() == 2; }));
@@ -246,7 +246,7 @@ TEST(GlobalShortcutX11, SideBySideEachPressReachesOnlyItsOwn) {
 
 TEST(GlobalShortcutX11, AReleaseCountsWhicheverWindowItIsReportedFor) {
     GlobalShortcut shortcut;
-    ASSERT_TRUE(shortcut.registerChord(chord(kKey, QStringLiteral("K"))));
+    ASSERT_TRUE(shortcut.registerChord(chord(KeyCode::k, QStringLiteral("K"))));
     QWindow panel;
     panel.resize(200, 200);
     panel.show();
@@ -281,7 +281,7 @@ TEST(GlobalShortcutX11, LabelsFollowTheDisplaysCurrentLayout) {
         ASSERT_TRUE(setLayout.waitForFinished(10000) && setLayout.exitCode() == 0);
         const std::optional<XkbKeyCharacters> current = XkbKeyCharacters::currentLayout();
         ASSERT_TRUE(current.has_value());
-        EXPECT_EQ(current->characters(6), c.zKey);
-        EXPECT_EQ(current->characters(16), c.yKey);
+        EXPECT_EQ(current->characters(KeyCode::z), c.zKey);
+        EXPECT_EQ(current->characters(KeyCode::y), c.yKey);
     }
 }

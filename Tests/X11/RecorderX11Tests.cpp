@@ -2,6 +2,7 @@
 #include "KeyboardLayout.h"
 #include "QtPrinters.h"
 #include "keys/HyperKeyRecorder.h"
+#include "keys/KeyCode.h"
 #include "keys/ShortcutRecorder.h"
 
 #include <QAction>
@@ -18,8 +19,6 @@
 using namespace corvelle;
 
 namespace {
-
-constexpr std::uint16_t kKey = 40;
 
 bool xdotool(const QStringList& arguments) {
     QProcess process;
@@ -53,7 +52,7 @@ template <typename Button> struct RecorderWindow {
 } // namespace
 
 TEST(RecorderX11, TheDesktopLayoutNamesTheKeys) {
-    EXPECT_EQ(KeyboardLayout::current()->characters(6), QStringLiteral("z"));
+    EXPECT_EQ(KeyboardLayout::current()->characters(KeyCode::z), QStringLiteral("z"));
 }
 
 TEST(RecorderX11, RecordsAChordTypedOnTheDisplayWhileTheWindowsShortcutStaysSilent) {
@@ -71,7 +70,7 @@ TEST(RecorderX11, RecordsAChordTypedOnTheDisplayWhileTheWindowsShortcutStaysSile
     ASSERT_TRUE(xdotool({QStringLiteral("keyup"), QStringLiteral("ctrl")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !recorded.empty(); }));
     const KeyChord expected{ShortcutModifiers::control() | ShortcutModifiers::option(),
-                            KeyInput{kKey, QStringLiteral("K")}};
+                            KeyInput{KeyCode::k, QStringLiteral("K")}};
     EXPECT_EQ(recorded, std::vector<KeyChord>{expected});
     EXPECT_EQ(window.shortcutsFired, 0);
 

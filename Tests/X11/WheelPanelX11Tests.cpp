@@ -1,4 +1,5 @@
 #include "X11TestHelpers.h"
+#include "keys/KeyCode.h"
 #include "keys/KeyCodeTable.h"
 #include "wheel/WheelPanel.h"
 
@@ -102,7 +103,7 @@ TEST_F(WheelPanelX11Test, KeysReachThePanelWithoutTheFocus) {
     settle();
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Down")}));
     settle();
-    EXPECT_EQ(recorder.codes, std::vector<std::uint16_t>{125});
+    EXPECT_EQ(recorder.codes, std::vector<std::uint16_t>{KeyCode::downArrow});
     EXPECT_EQ(cancels, 0);
 
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));

@@ -1,6 +1,7 @@
 #include "Linux/X11InputState.h"
 #include "QtPrinters.h"
 #include "keys/EventFlags.h"
+#include "keys/KeyCode.h"
 #include "keys/KeyCodeTable.h"
 
 #include <QGuiApplication>
@@ -60,14 +61,6 @@ private:
     std::set<std::uint8_t> buttons_;
 };
 
-constexpr std::uint16_t keyA = 0;
-constexpr std::uint16_t leftShift = 56;
-constexpr std::uint16_t leftControl = 59;
-constexpr std::uint16_t rightControl = 62;
-constexpr std::uint16_t rightCommand = 54;
-constexpr std::uint16_t leftOption = 58;
-constexpr std::uint16_t capsLock = 57;
-
 } // namespace
 
 TEST(X11InputState, ReadsTheKeysThatArePhysicallyDown) {
@@ -75,28 +68,28 @@ TEST(X11InputState, ReadsTheKeysThatArePhysicallyDown) {
     X11InputState input;
     EXPECT_EQ(input.modifierFlags(), 0u);
 
-    fake.key(leftShift, true);
-    fake.key(rightControl, true);
-    fake.key(keyA, true);
+    fake.key(KeyCode::shift, true);
+    fake.key(KeyCode::rightControl, true);
+    fake.key(KeyCode::a, true);
     EXPECT_EQ(input.modifierFlags(), EventFlags::shift | EventFlags::control | EventFlags::rightControl);
-    EXPECT_TRUE(input.isKeyDown(keyA));
-    EXPECT_TRUE(input.isKeyDown(rightControl));
-    EXPECT_FALSE(input.isKeyDown(leftControl));
+    EXPECT_TRUE(input.isKeyDown(KeyCode::a));
+    EXPECT_TRUE(input.isKeyDown(KeyCode::rightControl));
+    EXPECT_FALSE(input.isKeyDown(KeyCode::control));
 
-    fake.key(leftShift, false);
-    fake.key(rightControl, false);
-    fake.key(keyA, false);
-    fake.key(rightCommand, true);
-    fake.key(leftOption, true);
-    fake.key(capsLock, true);
+    fake.key(KeyCode::shift, false);
+    fake.key(KeyCode::rightControl, false);
+    fake.key(KeyCode::a, false);
+    fake.key(KeyCode::rightCommand, true);
+    fake.key(KeyCode::option, true);
+    fake.key(KeyCode::capsLock, true);
     EXPECT_EQ(input.modifierFlags(), EventFlags::command | EventFlags::rightCommand | EventFlags::option |
                                          InputState::capsLockKeyDown);
-    EXPECT_FALSE(input.isKeyDown(keyA));
+    EXPECT_FALSE(input.isKeyDown(KeyCode::a));
 
     // A second press turns the server's Caps Lock back off for the tests that follow.
-    fake.key(capsLock, false);
-    fake.key(capsLock, true);
-    fake.key(capsLock, false);
+    fake.key(KeyCode::capsLock, false);
+    fake.key(KeyCode::capsLock, true);
+    fake.key(KeyCode::capsLock, false);
     EXPECT_EQ(input.modifierFlags(), EventFlags::command | EventFlags::rightCommand | EventFlags::option);
 }
 

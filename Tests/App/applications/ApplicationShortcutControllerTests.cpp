@@ -2,6 +2,7 @@
 #include "Simulated/SimulatedHotKeyCenter.h"
 #include "applications/ApplicationShortcutController.h"
 #include "keys/GlobalShortcut.h"
+#include "keys/KeyCode.h"
 
 #include <QCoreApplication>
 
@@ -188,7 +189,7 @@ TEST_F(ApplicationShortcutControllerTest, HyperShortcutDecisions) {
     };
     const KeyChord relabelled = chord(ShortcutModifiers::none(), tKey, QStringLiteral("t"));
     const KeyChord hyperK = chord(ShortcutModifiers::none(), kKey, QStringLiteral("K"));
-    const KeyChord other = chord(ShortcutModifiers::none(), 0, QStringLiteral("A"));
+    const KeyChord other = chord(ShortcutModifiers::none(), KeyCode::a, QStringLiteral("A"));
     const auto nothing = [] {};
     const Case cases[] = {
         {"hyper key off",

@@ -4,6 +4,7 @@
 #include "applications/ApplicationPickerView.h"
 #include "applications/ApplicationShortcutsView.h"
 #include "hyperkey/SimulatedKeyboard.h"
+#include "keys/KeyCode.h"
 #include "keys/ShortcutRecorder.h"
 #include "kit/KitTestSupport.h"
 #include "store/StoreWorld.h"
@@ -22,11 +23,9 @@ using Recorder = ShortcutRecorder::RecorderButton;
 
 namespace {
 
-constexpr std::uint16_t command = 55, kKey = 40, jKey = 38, one = 18, f18 = 79;
-
-const KeyChord commandK{ShortcutModifiers::command(), KeyInput{kKey, QStringLiteral("K")}};
-const KeyChord commandJ{ShortcutModifiers::command(), KeyInput{jKey, QStringLiteral("J")}};
-const KeyChord hyperOne{ShortcutModifiers::none(), KeyInput{one, QStringLiteral("1")}};
+const KeyChord commandK{ShortcutModifiers::command(), KeyInput{KeyCode::k, QStringLiteral("K")}};
+const KeyChord commandJ{ShortcutModifiers::command(), KeyInput{KeyCode::j, QStringLiteral("J")}};
+const KeyChord hyperOne{ShortcutModifiers::none(), KeyInput{KeyCode::one, QStringLiteral("1")}};
 
 class ApplicationShortcutsViewTest : public ::testing::Test {
 protected:
@@ -157,7 +156,7 @@ TEST_F(ApplicationShortcutsViewTest, RecordsAndClearsEachColumnThroughTheStore) 
     EXPECT_EQ(store->shortcutRecordingMode(), ShortcutRecordingMode::none);
     EXPECT_TRUE(button(view.get(), QStringLiteral("添加应用…"))->isEnabled());
 
-    record(recorder(view.get(), alpha, false), {{command, {}}, {kKey, QStringLiteral("k")}});
+    record(recorder(view.get(), alpha, false), {{KeyCode::command, {}}, {KeyCode::k, QStringLiteral("k")}});
     EXPECT_EQ(entry(0).shortcut, commandK);
     EXPECT_EQ(store->shortcutRecordingMode(), ShortcutRecordingMode::none);
 
@@ -165,7 +164,7 @@ TEST_F(ApplicationShortcutsViewTest, RecordsAndClearsEachColumnThroughTheStore) 
     const std::optional<QString> conflict = store->config().applicationShortcutIssue(
         commandK, ids[1], [this](const LaunchItem& item) { return store->displayName(item); });
     ASSERT_TRUE(conflict);
-    record(recorder(view.get(), beta, false), {{command, {}}, {kKey, QStringLiteral("k")}});
+    record(recorder(view.get(), beta, false), {{KeyCode::command, {}}, {KeyCode::k, QStringLiteral("k")}});
     EXPECT_EQ(entry(1).shortcut, std::nullopt);
     EXPECT_TRUE(shownTexts(view->row(ids[1])).contains(QStringLiteral("普通快捷键：") + *conflict));
 
@@ -173,7 +172,7 @@ TEST_F(ApplicationShortcutsViewTest, RecordsAndClearsEachColumnThroughTheStore) 
     const QString published = QStringLiteral("<b>published</b>");
     store->setApplicationShortcutIssues({{ids[1], published}});
     EXPECT_TRUE(shownTexts(view->row(ids[1])).contains(QStringLiteral("普通快捷键：") + *conflict));
-    record(recorder(view.get(), beta, false), {{command, {}}, {jKey, QStringLiteral("j")}});
+    record(recorder(view.get(), beta, false), {{KeyCode::command, {}}, {KeyCode::j, QStringLiteral("j")}});
     EXPECT_EQ(entry(1).shortcut, commandJ);
     EXPECT_TRUE(shownTexts(view->row(ids[1])).contains(QStringLiteral("普通快捷键：") + published));
 
@@ -185,7 +184,7 @@ TEST_F(ApplicationShortcutsViewTest, RecordsAndClearsEachColumnThroughTheStore) 
                     .contains(QStringLiteral("只需录入搭配键，如 1 或 Shift + 1；使用时按住 ") +
                               store->config().hyperKey.source.label + QStringLiteral("。Esc 取消。")));
     hyper->finish();
-    record(recorder(view.get(), alpha, true), {{one, QStringLiteral("1")}});
+    record(recorder(view.get(), alpha, true), {{KeyCode::one, QStringLiteral("1")}});
     EXPECT_EQ(entry(0).hyperShortcut, hyperOne);
     EXPECT_EQ(recorder(view.get(), alpha, true)->keycapLabels(),
               (QStringList{store->config().hyperKey.source.label, QStringLiteral("1")}));
@@ -213,14 +212,14 @@ TEST_F(ApplicationShortcutsViewTest, AHyperChordCompletesOnlyOnceTheHyperKeyIsUp
     hyper->click();
     // As the wheel controller passes the recording mode on: the hyper key keeps running.
     controller->configure(store->config().hyperKey, true, true, true);
-    world.hyper.send(test::keyEvent(EventRecord::keyDown, f18));
+    world.hyper.send(test::keyEvent(EventRecord::keyDown, KeyCode::f18));
     ASSERT_TRUE(controller->isHeld());
     QWidget target;
     test::SimulatedKeyboard keyboard(&target);
-    keyboard.press(one, QStringLiteral("1"));
-    keyboard.release(one);
+    keyboard.press(KeyCode::one, QStringLiteral("1"));
+    keyboard.release(KeyCode::one);
     EXPECT_EQ(entry(2).hyperShortcut, std::nullopt) << "the hyper key is still down";
-    world.hyper.send(test::keyEvent(EventRecord::keyUp, f18));
+    world.hyper.send(test::keyEvent(EventRecord::keyUp, KeyCode::f18));
     ASSERT_FALSE(controller->isHeld());
     QCoreApplication::processEvents();
     EXPECT_EQ(entry(2).hyperShortcut, hyperOne);

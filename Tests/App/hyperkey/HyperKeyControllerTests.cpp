@@ -11,6 +11,7 @@
 #include "hyperkey/LeaseWorld.h"
 #include "hyperkey/Watchdog.h"
 #include "keys/EventFlags.h"
+#include "keys/KeyCode.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,8 +50,6 @@ const QString recoveryUnavailable =
     QStringLiteral("无法启动按键恢复保护，超级键未启用。请将应用移到「应用程序」后重新打开。");
 } // namespace Texts
 
-constexpr std::uint16_t f18 = 79;
-
 HyperKeyConfiguration disabledKey() {
     return HyperKeyConfiguration::disabled();
 }
@@ -84,9 +83,9 @@ std::optional<std::vector<HIDKeyMapping>> mappings(const HyperKeyWorld& world, s
 // Two taps of 0.1 s, 0.1 s apart.
 void doubleTap(HyperKeyWorld& world) {
     for (int tap = 0; tap < 2; ++tap) {
-        world.send(keyEvent(EventRecord::keyDown, f18));
+        world.send(keyEvent(EventRecord::keyDown, KeyCode::f18));
         world.now += 0.1;
-        world.send(keyEvent(EventRecord::keyUp, f18));
+        world.send(keyEvent(EventRecord::keyUp, KeyCode::f18));
         world.now += 0.1;
     }
 }
@@ -156,7 +155,7 @@ TEST(HyperKeyController, StatusForEverySituation) {
          Texts::releaseKeys},
         {"another source key is held",
          [](HyperKeyWorld& world) {
-             SimulatedInputState::setKeyDown(world.state(), 80, true);
+             SimulatedInputState::setKeyDown(world.state(), KeyCode::f19, true);
              world.run(withSource(HyperKeySource::f19(), true));
          },
          Texts::releaseKeys},
@@ -268,7 +267,7 @@ TEST(HyperKeyController, RecoveryIssueUntilNoOtherJournalIsLeft) {
 
 TEST(HyperKeyController, ConfiguringTheSameTwiceDoesNothing) {
     HyperKeyWorld world;
-    world.run(withSource({49, QStringLiteral("Space")}, true));
+    world.run(withSource({KeyCode::space, QStringLiteral("Space")}, true));
     ASSERT_TRUE(world.controller->isActive());
     EXPECT_EQ(world.controller->session().configuration().source, HyperKeySource::capsLock())
         << "an invalid source runs as Caps Lock";
@@ -385,7 +384,7 @@ TEST(HyperKeyController, GrantingThePermissionAndRecheckingStartsAtOnce) {
 TEST(HyperKeyController, StoppingWhileHeldReleasesTheModifiersAndWaitsForTheKey) {
     HyperKeyWorld world;
     world.run();
-    world.send(keyEvent(EventRecord::keyDown, f18));
+    world.send(keyEvent(EventRecord::keyDown, KeyCode::f18));
     SimulatedInputState::setModifierFlags(world.state(), EventFlags::shift | InputState::capsLockKeyDown);
     world.calls.clear();
     const std::size_t posted = world.posted(EventTap::Location::session).size();
@@ -408,7 +407,7 @@ TEST(HyperKeyController, StoppingWhileHeldReleasesTheModifiersAndWaitsForTheKey)
 TEST(HyperKeyController, ACompanionRecordingBegunDuringAHoldTakesTheHold) {
     HyperKeyWorld world;
     world.run();
-    world.send(keyEvent(EventRecord::keyDown, f18));
+    world.send(keyEvent(EventRecord::keyDown, KeyCode::f18));
     ASSERT_TRUE(world.controller->wheelRequested());
     SimulatedInputState::setModifierFlags(world.state(), EventFlags::option);
     world.calls.clear();

@@ -2,6 +2,7 @@
 #include "Simulated/SimulatedInputState.h"
 #include "hyperkey/HyperKeyWorld.h"
 #include "keys/EventFlags.h"
+#include "keys/KeyCode.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,6 @@ using namespace corvelle::test;
 
 namespace {
 
-constexpr std::uint16_t f18 = 79;
-constexpr std::uint16_t keyA = 0;
-constexpr std::uint16_t keyS = 1;
-constexpr std::uint16_t escape = 53;
-constexpr std::uint16_t leftArrow = 123;
-constexpr std::uint16_t rightArrow = 124;
 constexpr std::uint64_t hyper = EventFlags::hyperModifiers;
 constexpr std::uint64_t shift = EventFlags::shift;
 constexpr std::uint64_t leftCommandBit = 0x8;
@@ -131,8 +126,8 @@ Step bind(std::uint16_t code) {
 
 // Two taps of 0.1 s, 0.1 s apart: a double tap.
 std::vector<Step> doubleTap() {
-    return {swallowed(down(f18)), wait(0.1), swallowed(up(f18)), wait(0.1),
-            swallowed(down(f18)), wait(0.1), swallowed(up(f18))};
+    return {swallowed(down(KeyCode::f18)), wait(0.1), swallowed(up(KeyCode::f18)), wait(0.1),
+            swallowed(down(KeyCode::f18)), wait(0.1), swallowed(up(KeyCode::f18))};
 }
 
 std::vector<Step> operator+(std::vector<Step> first, const std::vector<Step>& second) {
@@ -235,7 +230,7 @@ void play(const Script& script) {
     std::vector<std::uint64_t> modifierPosts;
     for (std::size_t i = postedBefore; i < session.size(); ++i) {
         EXPECT_EQ(session[i].type, EventRecord::flagsChanged);
-        EXPECT_EQ(session[i].keyCode, 55);
+        EXPECT_EQ(session[i].keyCode, KeyCode::command);
         EXPECT_EQ(session[i].userData, EventRecord::ownEventMarker);
         modifierPosts.push_back(session[i].flags);
     }
@@ -258,58 +253,64 @@ TEST(HyperKeyFilter, EventScripts) {
     const Script scripts[] = {
         {"Caps Lock arriving as F18 is swallowed and starts a hold",
          capsLock,
-         {swallowed(down(f18)), held(true, true), swallowed(down(f18, true)), swallowed(up(f18)),
-          held(false, false), passesUnchanged(modifierChange(57, 0x10000))},
+         {swallowed(down(KeyCode::f18)), held(true, true), swallowed(down(KeyCode::f18, true)),
+          swallowed(up(KeyCode::f18)), held(false, false),
+          passesUnchanged(modifierChange(KeyCode::capsLock, 0x10000))},
          {0},
          {},
          {}},
         {"hyper + A leaves with the virtual flags added",
          capsLock,
-         {swallowed(down(f18)), passes(down(keyA), hyper), held(true, false), passes(down(keyA, true), hyper),
-          passes(up(keyA), hyper), swallowed(up(f18)), passesUnchanged(down(keyA))},
+         {swallowed(down(KeyCode::f18)), passes(down(KeyCode::a), hyper), held(true, false),
+          passes(down(KeyCode::a, true), hyper), passes(up(KeyCode::a), hyper), swallowed(up(KeyCode::f18)),
+          passesUnchanged(down(KeyCode::a))},
          {hyper, 0},
          {},
          {"cancel", "shortcut [] 键 0", "cancel", "shortcut repeat [] 键 0"}},
         {"without Shift the virtual flags leave it out",
          withSource(HyperKeySource::capsLock(), false),
-         {swallowed(down(f18)), passes(down(keyA), EventFlags::hyperModifiersWithoutShift),
-          swallowed(up(f18))},
+         {swallowed(down(KeyCode::f18)), passes(down(KeyCode::a), EventFlags::hyperModifiersWithoutShift),
+          swallowed(up(KeyCode::f18))},
          {EventFlags::hyperModifiersWithoutShift, 0},
          {},
          {"cancel", "shortcut [] 键 0"}},
         {"a bound hyper application shortcut swallows its key down, its repeats and its key up",
          capsLock,
-         {bind(keyA), swallowed(down(f18)), physical(shift), swallowed(down(keyA)),
-          swallowed(down(keyA, true)), swallowed(up(f18)), swallowed(up(keyA)), physical(0),
-          passesUnchanged(down(keyA))},
+         {bind(KeyCode::a), swallowed(down(KeyCode::f18)), physical(shift), swallowed(down(KeyCode::a)),
+          swallowed(down(KeyCode::a, true)), swallowed(up(KeyCode::f18)), swallowed(up(KeyCode::a)),
+          physical(0), passesUnchanged(down(KeyCode::a))},
          {shift},
          {},
          {"cancel", "shortcut [⇧] 键 0"}},
         {"arrows reach the wheel, also when the key is released first",
          capsLock,
-         {swallowed(down(f18)), swallowed(down(leftArrow)), swallowed(down(leftArrow, true)),
-          swallowed(up(leftArrow)), swallowed(down(rightArrow)), swallowed(up(f18)),
-          swallowed(up(rightArrow)), passesUnchanged(up(rightArrow))},
+         {swallowed(down(KeyCode::f18)), swallowed(down(KeyCode::leftArrow)),
+          swallowed(down(KeyCode::leftArrow, true)), swallowed(up(KeyCode::leftArrow)),
+          swallowed(down(KeyCode::rightArrow)), swallowed(up(KeyCode::f18)),
+          swallowed(up(KeyCode::rightArrow)), passesUnchanged(up(KeyCode::rightArrow))},
          {0},
          {},
          {"arrow 123 down", "arrow 123 up", "arrow 124 down", "arrow 124 up"}},
         {"Escape withdraws the requested wheel and is swallowed up and down",
          capsLock,
-         {swallowed(down(f18)), swallowed(down(escape)), held(true, false), swallowed(up(escape))},
+         {swallowed(down(KeyCode::f18)), swallowed(down(KeyCode::escape)), held(true, false),
+          swallowed(up(KeyCode::escape))},
          {},
          {},
          {"cancel"}},
         {"moving the pointer more than 5 points uses the hold",
          capsLock,
-         {swallowed(down(f18)), wait(0.1), swallowed(up(f18)), wait(0.1), swallowed(down(f18)),
-          pointerAt(3, 4.1), wait(0.1), swallowed(up(f18)), make(Step::settle)},
+         {swallowed(down(KeyCode::f18)), wait(0.1), swallowed(up(KeyCode::f18)), wait(0.1),
+          swallowed(down(KeyCode::f18)), pointerAt(3, 4.1), wait(0.1), swallowed(up(KeyCode::f18)),
+          make(Step::settle)},
          {0, 0},
          {},
          {}},
         {"moving it exactly 5 points keeps the tap",
          capsLock,
-         {swallowed(down(f18)), wait(0.1), swallowed(up(f18)), wait(0.1), swallowed(down(f18)),
-          pointerAt(3, 4), wait(0.1), swallowed(up(f18)), make(Step::settle), make(Step::fireTimers)},
+         {swallowed(down(KeyCode::f18)), wait(0.1), swallowed(up(KeyCode::f18)), wait(0.1),
+          swallowed(down(KeyCode::f18)), pointerAt(3, 4), wait(0.1), swallowed(up(KeyCode::f18)),
+          make(Step::settle), make(Step::fireTimers)},
          {0, 0},
          capsLockReplay,
          {}},
@@ -321,17 +322,17 @@ TEST(HyperKeyFilter, EventScripts) {
          {}},
         {"a double tap of a right-hand modifier replays its modifier change",
          withSource(HyperKeySource::rightOption()),
-         {physical(0x80040), swallowed(modifierChange(61, 0x80040)), wait(0.1), physical(0),
-          swallowed(modifierChange(61, 0)), wait(0.1), physical(0x80040),
-          swallowed(modifierChange(61, 0x80040)), wait(0.1), physical(0), swallowed(modifierChange(61, 0)),
-          make(Step::settle), make(Step::fireTimers)},
+         {physical(0x80040), swallowed(modifierChange(KeyCode::rightOption, 0x80040)), wait(0.1), physical(0),
+          swallowed(modifierChange(KeyCode::rightOption, 0)), wait(0.1), physical(0x80040),
+          swallowed(modifierChange(KeyCode::rightOption, 0x80040)), wait(0.1), physical(0),
+          swallowed(modifierChange(KeyCode::rightOption, 0)), make(Step::settle), make(Step::fireTimers)},
          {0, 0},
          {{EventRecord::flagsChanged, 0x80040}, {EventRecord::flagsChanged, 0}},
          {}},
         {"a key typed before the replay runs cancels it",
          capsLock,
          doubleTap() +
-             std::vector<Step>{passesUnchanged(down(keyS)), make(Step::settle), make(Step::fireTimers)},
+             std::vector<Step>{passesUnchanged(down(KeyCode::s)), make(Step::settle), make(Step::fireTimers)},
          {0, 0},
          {},
          {}},
@@ -350,54 +351,60 @@ TEST(HyperKeyFilter, EventScripts) {
          {}},
         {"a tap-disabled notification quarantines the held key and stops the controller",
          capsLock,
-         {swallowed(down(f18)), physical(shift), make(Step::disableTap), handledSwallowed(down(f18)),
-          held(false, false), make(Step::settle)},
+         {swallowed(down(KeyCode::f18)), physical(shift), make(Step::disableTap),
+          handledSwallowed(down(KeyCode::f18)), held(false, false), make(Step::settle)},
          {shift},
          {},
          {"cancel", "cancel"},
          false},
         {"own events pass unchanged while the key is held",
          capsLock,
-         {swallowed(down(f18)), passesUnchanged(marked(keyEvent(EventRecord::keyDown, keyA, false, 0x42))),
-          passesUnchanged(marked(modifierChange(f18, 0))), held(true, true), swallowed(up(f18))},
+         {swallowed(down(KeyCode::f18)),
+          passesUnchanged(marked(keyEvent(EventRecord::keyDown, KeyCode::a, false, 0x42))),
+          passesUnchanged(marked(modifierChange(KeyCode::f18, 0))), held(true, true),
+          swallowed(up(KeyCode::f18))},
          {0},
          {},
          {}},
         {"a right Command source keeps a held left Command on other events",
          withSource(HyperKeySource::rightCommand()),
-         {physical(0x100010), keyHeld(54, true), swallowed(modifierChange(54, 0x100010)), held(true, true),
-          passes(down(keyA), hyper), physical(0x100010 | leftCommandBit), keyHeld(55, true),
-          passes(modifierChange(55, 0x100018), hyper | EventFlags::command | leftCommandBit),
-          held(true, false), passes(up(keyA), hyper | EventFlags::command | leftCommandBit),
-          physical(0x100000 | leftCommandBit), keyHeld(54, false), swallowed(modifierChange(54, 0x100008)),
-          held(false, false)},
+         {physical(0x100010), keyHeld(KeyCode::rightCommand, true),
+          swallowed(modifierChange(KeyCode::rightCommand, 0x100010)), held(true, true),
+          passes(down(KeyCode::a), hyper), physical(0x100010 | leftCommandBit),
+          keyHeld(KeyCode::command, true),
+          passes(modifierChange(KeyCode::command, 0x100018), hyper | EventFlags::command | leftCommandBit),
+          held(true, false), passes(up(KeyCode::a), hyper | EventFlags::command | leftCommandBit),
+          physical(0x100000 | leftCommandBit), keyHeld(KeyCode::rightCommand, false),
+          swallowed(modifierChange(KeyCode::rightCommand, 0x100008)), held(false, false)},
          {hyper, EventFlags::command | leftCommandBit},
          {},
          {"cancel", "shortcut [] 键 0", "cancel"}},
         {"a click with no wheel on screen withdraws it",
          capsLock,
-         {swallowed(down(f18)), passes(pointer(EventRecord::leftMouseDown), 0), held(true, false),
+         {swallowed(down(KeyCode::f18)), passes(pointer(EventRecord::leftMouseDown), 0), held(true, false),
           passes(pointer(EventRecord::leftMouseUp), 0)},
          {},
          {},
          {"cancel"}},
         {"a click on the visible wheel keeps it",
          capsLock,
-         {make(Step::showWheel), swallowed(down(f18)), passes(pointer(EventRecord::leftMouseDown), 0),
-          held(true, true)},
+         {make(Step::showWheel), swallowed(down(KeyCode::f18)),
+          passes(pointer(EventRecord::leftMouseDown), 0), held(true, true)},
          {},
          {},
          {}},
         {"pointer events withdraw the virtual modifiers until the next key",
          capsLock,
-         {swallowed(down(f18)), passes(down(keyA), hyper), passes(pointer(EventRecord::mouseMoved), 0),
-          passes(pointer(EventRecord::mouseMoved), 0), passes(down(keyS), hyper), swallowed(up(f18))},
+         {swallowed(down(KeyCode::f18)), passes(down(KeyCode::a), hyper),
+          passes(pointer(EventRecord::mouseMoved), 0), passes(pointer(EventRecord::mouseMoved), 0),
+          passes(down(KeyCode::s), hyper), swallowed(up(KeyCode::f18))},
          {hyper, 0, hyper, 0},
          {},
          {"cancel", "shortcut [] 键 0", "cancel", "shortcut [] 键 1"}},
         {"a companion recording gets the physical flags and no shortcut",
          capsLock,
-         {swallowed(down(f18)), held(true, false), passes(down(keyA), 0), swallowed(up(f18))},
+         {swallowed(down(KeyCode::f18)), held(true, false), passes(down(KeyCode::a), 0),
+          swallowed(up(KeyCode::f18))},
          {0, 0},
          {},
          {"cancel"},

@@ -6,6 +6,7 @@
 #include "hyperkey/HyperKeyMappingLease.h"
 #include "hyperkey/LeaseWorld.h"
 #include "hyperkey/Watchdog.h"
+#include "keys/KeyCode.h"
 
 #include <QDir>
 #include <QFile>
@@ -362,7 +363,7 @@ TEST(HyperKeyMappingLease, ReleaseOfSyntheticModifiersNeedsTrust) {
         ASSERT_EQ(posted.size(), trusted ? 1u : 0u);
         if (trusted) {
             EXPECT_EQ(posted[0].type, EventRecord::flagsChanged);
-            EXPECT_EQ(posted[0].keyCode, 55);
+            EXPECT_EQ(posted[0].keyCode, KeyCode::command);
             EXPECT_EQ(posted[0].flags, 0x20102u);
             EXPECT_EQ(posted[0].userData, EventRecord::ownEventMarker);
         }

@@ -6,6 +6,7 @@
 #include "hyperkey/HyperKeyUsageHelpView.h"
 #include "hyperkey/OriginalKeyTapSettingsView.h"
 #include "hyperkey/SimulatedKeyboard.h"
+#include "keys/KeyCode.h"
 #include "kit/KitTestSupport.h"
 #include "kit/SettingsDisclosure.h"
 #include "kit/SettingsSegmentedControl.h"
@@ -21,8 +22,6 @@
 using namespace corvelle;
 
 namespace {
-
-constexpr std::uint16_t f13 = 105;
 
 class HyperKeySettingsViewTest : public ::testing::Test {
 protected:
@@ -141,31 +140,31 @@ TEST_F(HyperKeySettingsViewTest, SourceChoiceSelectsPresetsAndKeepsCustomSources
         QString expectedChoice;
         bool recorderRow;
     };
-    const HyperKeySource f13Source{f13, QStringLiteral("F13")};
+    const HyperKeySource f13Source{KeyCode::f13, QStringLiteral("F13")};
     const Case cases[] = {
         {"a preset reads as its code", HyperKeySource::capsLock(), std::nullopt, HyperKeySource::capsLock(),
-         QStringLiteral("57"), false},
-        {"choosing a preset's code", HyperKeySource::capsLock(), QStringLiteral("54"),
-         HyperKeySource::rightCommand(), QStringLiteral("54"), false},
+         QString::number(KeyCode::capsLock), false},
+        {"choosing a preset's code", HyperKeySource::capsLock(), QString::number(KeyCode::rightCommand),
+         HyperKeySource::rightCommand(), QString::number(KeyCode::rightCommand), false},
         {"choosing custom keeps the source", HyperKeySource::rightOption(), QStringLiteral("custom"),
          HyperKeySource::rightOption(), QStringLiteral("custom"), true},
-        {"a preset after custom hides the recorder", HyperKeySource::capsLock(), QStringLiteral("80"),
-         HyperKeySource::f19(), QStringLiteral("80"), false},
+        {"a preset after custom hides the recorder", HyperKeySource::capsLock(),
+         QString::number(KeyCode::f19), HyperKeySource::f19(), QString::number(KeyCode::f19), false},
         {"a recorded key", f13Source, std::nullopt, f13Source, QStringLiteral("custom"), true},
         {"a custom source equal to a preset",
-         {54, HyperKeySource::rightCommand().label},
+         {KeyCode::rightCommand, HyperKeySource::rightCommand().label},
          std::nullopt,
          HyperKeySource::rightCommand(),
-         QStringLiteral("54"),
+         QString::number(KeyCode::rightCommand),
          false},
         {"a preset's code with another label",
-         {54, QStringLiteral("R⌘")},
+         {KeyCode::rightCommand, QStringLiteral("R⌘")},
          std::nullopt,
-         {54, QStringLiteral("R⌘")},
+         {KeyCode::rightCommand, QStringLiteral("R⌘")},
          QStringLiteral("custom"),
          true},
         {"a value of no entry changes nothing", HyperKeySource::rightControl(), QStringLiteral("999"),
-         HyperKeySource::rightControl(), QStringLiteral("62"), false},
+         HyperKeySource::rightControl(), QString::number(KeyCode::rightControl), false},
     };
     const auto view = makeView();
     view->show();
@@ -208,8 +207,8 @@ TEST_F(HyperKeySettingsViewTest, RecordingACustomKeyStoresItAndLocksTheOtherChoi
 
     QWidget target;
     test::SimulatedKeyboard keyboard(&target);
-    keyboard.press(f13);
-    EXPECT_EQ(store->config().hyperKey.source, (HyperKeySource{f13, QStringLiteral("F13")}));
+    keyboard.press(KeyCode::f13);
+    EXPECT_EQ(store->config().hyperKey.source, (HyperKeySource{KeyCode::f13, QStringLiteral("F13")}));
     EXPECT_EQ(store->shortcutRecordingMode(), ShortcutRecordingMode::none);
     EXPECT_TRUE(view->usageDisclosure()->header()->isEnabled());
     EXPECT_TRUE(help->disclosure()->header()->isEnabled());
@@ -266,7 +265,7 @@ TEST_F(HyperKeySettingsViewTest, UsageSummaryAndSavedChordNoteFollowTheConfigura
     Configuration updated = store->config();
     updated.applicationShortcuts.emplace_back(
         test::applicationItem(QStringLiteral("Files")),
-        KeyChord{ShortcutModifiers::command(), KeyInput{0, QStringLiteral("A")}});
+        KeyChord{ShortcutModifiers::command(), KeyInput{KeyCode::a, QStringLiteral("A")}});
     store->setConfig(updated);
     EXPECT_EQ(view->usageView()->items().size(), 5);
 

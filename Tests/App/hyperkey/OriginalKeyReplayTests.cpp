@@ -2,6 +2,7 @@
 #include "hyperkey/ManualTimers.h"
 #include "hyperkey/OriginalKeyReplay.h"
 #include "keys/EventFlags.h"
+#include "keys/KeyCode.h"
 
 #include <QtCore/qtestsupport_core.h>
 
@@ -78,11 +79,15 @@ TEST(OriginalKeyReplay, EventsForEachKindOfSource) {
     const Case cases[] = {
         {HyperKeySource::capsLock(), EventRecord::systemDefined, 0, shift | 0xa, shift | 0xb, 8, 0x40A00,
          0x40B00, 0xb},
-        {HyperKeySource::rightCommand(), EventRecord::flagsChanged, 54, shift | 0x100010, shift, 0, 0, 0, 0},
-        {HyperKeySource::rightOption(), EventRecord::flagsChanged, 61, shift | 0x80040, shift, 0, 0, 0, 0},
-        {HyperKeySource::rightControl(), EventRecord::flagsChanged, 62, shift | 0x42000, shift, 0, 0, 0, 0},
-        {HyperKeySource::f18(), EventRecord::keyDown, 79, shift, shift, 0, 0, 0, 0},
-        {HyperKeySource{105, QStringLiteral("F13")}, EventRecord::keyDown, 105, shift, shift, 0, 0, 0, 0},
+        {HyperKeySource::rightCommand(), EventRecord::flagsChanged, KeyCode::rightCommand, shift | 0x100010,
+         shift, 0, 0, 0, 0},
+        {HyperKeySource::rightOption(), EventRecord::flagsChanged, KeyCode::rightOption, shift | 0x80040,
+         shift, 0, 0, 0, 0},
+        {HyperKeySource::rightControl(), EventRecord::flagsChanged, KeyCode::rightControl, shift | 0x42000,
+         shift, 0, 0, 0, 0},
+        {HyperKeySource::f18(), EventRecord::keyDown, KeyCode::f18, shift, shift, 0, 0, 0, 0},
+        {HyperKeySource{KeyCode::f13, QStringLiteral("F13")}, EventRecord::keyDown, KeyCode::f13, shift,
+         shift, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source.label.toStdString());
@@ -105,8 +110,8 @@ TEST(OriginalKeyReplay, EventsForEachKindOfSource) {
             EXPECT_FALSE(event.autorepeat);
         }
     }
-    EXPECT_FALSE(OriginalKeyReplay::events(HyperKeySource{49, QStringLiteral("Space")}, 0));
-    EXPECT_FALSE(OriginalKeyReplay::events(HyperKeySource{79, QString()}, 0));
+    EXPECT_FALSE(OriginalKeyReplay::events(HyperKeySource{KeyCode::space, QStringLiteral("Space")}, 0));
+    EXPECT_FALSE(OriginalKeyReplay::events(HyperKeySource{KeyCode::f18, QString()}, 0));
 }
 
 TEST(OriginalKeyReplay, TheReleaseCarriesTheFlagsOfItsMoment) {
@@ -127,11 +132,11 @@ TEST(OriginalKeyReplay, ASecondReplayReleasesTheFirstKeyFirst) {
     ASSERT_TRUE(replayer.replay.replay(HyperKeySource::rightOption(), 0.1));
     ASSERT_TRUE(replayer.replay.replay(HyperKeySource::f18(), 0.1));
     ASSERT_EQ(replayer.posted.size(), 3u);
-    EXPECT_EQ(replayer.posted[0].keyCode, 61);
+    EXPECT_EQ(replayer.posted[0].keyCode, KeyCode::rightOption);
     EXPECT_EQ(replayer.posted[0].flags, 0x80040u);
-    EXPECT_EQ(replayer.posted[1].keyCode, 61);
+    EXPECT_EQ(replayer.posted[1].keyCode, KeyCode::rightOption);
     EXPECT_EQ(replayer.posted[1].flags, 0u) << "the release of the first";
-    EXPECT_EQ(replayer.posted[2].keyCode, 79);
+    EXPECT_EQ(replayer.posted[2].keyCode, KeyCode::f18);
     EXPECT_EQ(replayer.posted[2].type, EventRecord::keyDown);
 
     EXPECT_FALSE(replayer.timers.fire(0)) << "the first release task was cancelled";
@@ -156,8 +161,8 @@ TEST(OriginalKeyReplay, CancelPostsOnlyWhatIsPending) {
 
 TEST(OriginalKeyReplay, AnInvalidSourcePostsNothing) {
     Replayer replayer;
-    EXPECT_FALSE(replayer.replay.replay(HyperKeySource{53, QStringLiteral("Esc")}, 0.1));
-    EXPECT_FALSE(replayer.replay.replay(HyperKeySource{79, QString(25, u'x')}, 0.1));
+    EXPECT_FALSE(replayer.replay.replay(HyperKeySource{KeyCode::escape, QStringLiteral("Esc")}, 0.1));
+    EXPECT_FALSE(replayer.replay.replay(HyperKeySource{KeyCode::f18, QString(25, u'x')}, 0.1));
     EXPECT_TRUE(replayer.posted.empty());
     EXPECT_TRUE(replayer.timers.started().empty());
 }

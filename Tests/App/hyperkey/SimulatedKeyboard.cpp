@@ -1,5 +1,6 @@
 #include "hyperkey/SimulatedKeyboard.h"
 
+#include "keys/KeyCode.h"
 #include "keys/KeyCodeTable.h"
 
 #include <QCoreApplication>
@@ -11,24 +12,23 @@ namespace {
 
 std::uint32_t x11Mask(std::uint16_t keyCode) {
     switch (keyCode) {
-    case 54:
-    case 55:
+    case KeyCode::rightCommand:
+    case KeyCode::command:
         return KeyCodeTable::x11Mod4Mask;
-    case 56:
-    case 60:
+    case KeyCode::shift:
+    case KeyCode::rightShift:
         return KeyCodeTable::x11ShiftMask;
-    case 58:
-    case 61:
+    case KeyCode::option:
+    case KeyCode::rightOption:
         return KeyCodeTable::x11Mod1Mask;
-    case 59:
-    case 62:
+    case KeyCode::control:
+    case KeyCode::rightControl:
         return KeyCodeTable::x11ControlMask;
     default:
         return 0;
     }
 }
 
-constexpr std::uint16_t capsLock = 57;
 // Num Lock on, as on many desktops; it is not a chord modifier.
 constexpr std::uint32_t mod2Mask = 16;
 
@@ -39,7 +39,7 @@ bool SimulatedKeyboard::press(std::uint16_t keyCode, const QString& text) {
     if (x11Mask(keyCode) != 0) {
         heldModifierKeys_.insert(keyCode);
     }
-    if (keyCode == capsLock) {
+    if (keyCode == KeyCode::capsLock) {
         capsLockOn_ = !capsLockOn_;
     }
     return accepted;

@@ -1,6 +1,7 @@
 #include "QtPrinters.h"
 #include "Simulated/SimulatedHotKeyCenter.h"
 #include "keys/GlobalShortcut.h"
+#include "keys/KeyCode.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +49,8 @@ TEST_F(GlobalShortcutTest, RegistersOnlyValidChordsThatHaveAKey) {
         {"nil", std::nullopt, true, false},
         {"modifiers alone", KeyChord{controlOption, std::nullopt}, true, false},
         {"key without modifiers", chord(ShortcutModifiers::none(), kKey, QStringLiteral("K")), false, false},
-        {"arrow", chord(controlOption, 126, QStringLiteral("↑")), false, false},
-        {"escape", chord(controlOption, 53, QStringLiteral("Esc")), false, false},
+        {"arrow", chord(controlOption, KeyCode::upArrow, QStringLiteral("↑")), false, false},
+        {"escape", chord(controlOption, KeyCode::escape, QStringLiteral("Esc")), false, false},
         {"empty label", chord(controlOption, kKey, QString()), false, false},
         {"control option K", chord(controlOption, kKey, QStringLiteral("K")), true, true},
     };

@@ -3,6 +3,7 @@
 #include "QtPrinters.h"
 #include "hyperkey/SimulatedKeyboard.h"
 #include "keys/HyperKeyRecorder.h"
+#include "keys/KeyCode.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -17,9 +18,6 @@ using namespace corvelle;
 using corvelle::test::SimulatedKeyboard;
 
 namespace {
-
-constexpr std::uint16_t kKey = 40, returnKey = 36, escape = 53, rightCommand = 54, command = 55, shift = 56,
-                        capsLock = 57, f18 = 79, f13 = 105;
 
 class HyperKeyRecorderTest : public ::testing::Test {
 protected:
@@ -58,41 +56,44 @@ TEST_F(HyperKeyRecorderTest, TakesOneKeyWithoutModifiers) {
     const QString reserved = QStringLiteral("这个键需要保留，请换一个");
     const Case cases[] = {
         {"started", [](SimulatedKeyboard&) {}, std::nullopt, QStringLiteral("按一个键，Esc 放弃…")},
-        {"right Command from its modifier change", [](SimulatedKeyboard& k) { k.press(rightCommand); },
-         HyperKeySource::rightCommand(), idle},
-        {"Caps Lock", [](SimulatedKeyboard& k) { k.press(capsLock); }, HyperKeySource::capsLock(), idle},
+        {"right Command from its modifier change",
+         [](SimulatedKeyboard& k) { k.press(KeyCode::rightCommand); }, HyperKeySource::rightCommand(), idle},
+        {"Caps Lock", [](SimulatedKeyboard& k) { k.press(KeyCode::capsLock); }, HyperKeySource::capsLock(),
+         idle},
         {"a preset while a modifier is held",
          [](SimulatedKeyboard& k) {
-             k.press(command);
-             k.press(f18);
+             k.press(KeyCode::command);
+             k.press(KeyCode::f18);
          },
          HyperKeySource::f18(), idle},
-        {"left Shift", [](SimulatedKeyboard& k) { k.press(shift); }, std::nullopt, oneKeyOnly},
-        {"left Shift released", [](SimulatedKeyboard& k) { k.release(shift); }, std::nullopt, oneKeyOnly},
+        {"left Shift", [](SimulatedKeyboard& k) { k.press(KeyCode::shift); }, std::nullopt, oneKeyOnly},
+        {"left Shift released", [](SimulatedKeyboard& k) { k.release(KeyCode::shift); }, std::nullopt,
+         oneKeyOnly},
         {"K with Command held",
          [](SimulatedKeyboard& k) {
-             k.press(command);
-             k.release(command);
-             k.press(command);
-             k.press(kKey, QStringLiteral("k"));
+             k.press(KeyCode::command);
+             k.release(KeyCode::command);
+             k.press(KeyCode::command);
+             k.press(KeyCode::k, QStringLiteral("k"));
          },
          std::nullopt, oneKeyOnly},
-        {"F13", [](SimulatedKeyboard& k) { k.press(f13); }, HyperKeySource{f13, QStringLiteral("F13")}, idle},
-        {"K", [](SimulatedKeyboard& k) { k.press(kKey, QStringLiteral("k")); },
-         HyperKeySource{kKey, QStringLiteral("K")}, idle},
-        {"a released key is no choice", [](SimulatedKeyboard& k) { k.release(kKey); }, std::nullopt,
+        {"F13", [](SimulatedKeyboard& k) { k.press(KeyCode::f13); },
+         HyperKeySource{KeyCode::f13, QStringLiteral("F13")}, idle},
+        {"K", [](SimulatedKeyboard& k) { k.press(KeyCode::k, QStringLiteral("k")); },
+         HyperKeySource{KeyCode::k, QStringLiteral("K")}, idle},
+        {"a released key is no choice", [](SimulatedKeyboard& k) { k.release(KeyCode::k); }, std::nullopt,
          QStringLiteral("按一个键，Esc 放弃…")},
-        {"Return", [](SimulatedKeyboard& k) { k.press(returnKey); }, std::nullopt, reserved},
+        {"Return", [](SimulatedKeyboard& k) { k.press(KeyCode::returnKey); }, std::nullopt, reserved},
         {"a key without a virtual key code", [](SimulatedKeyboard& k) { k.pressNative(250); }, std::nullopt,
          reserved},
-        {"Esc", [](SimulatedKeyboard& k) { k.press(escape); }, std::nullopt, idle},
+        {"Esc", [](SimulatedKeyboard& k) { k.press(KeyCode::escape); }, std::nullopt, idle},
         {"a refusal, then a key",
          [](SimulatedKeyboard& k) {
-             k.press(returnKey);
-             k.release(returnKey);
-             k.press(f13);
+             k.press(KeyCode::returnKey);
+             k.release(KeyCode::returnKey);
+             k.press(KeyCode::f13);
          },
-         HyperKeySource{f13, QStringLiteral("F13")}, idle},
+         HyperKeySource{KeyCode::f13, QStringLiteral("F13")}, idle},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,13 +115,13 @@ TEST_F(HyperKeyRecorderTest, TakesOneKeyWithoutModifiers) {
 }
 
 TEST_F(HyperKeyRecorderTest, SwallowsKeysOnlyWhileRecording) {
-    EXPECT_FALSE(keyboard.press(kKey, QStringLiteral("k")));
+    EXPECT_FALSE(keyboard.press(KeyCode::k, QStringLiteral("k")));
     button.beginRecording();
-    EXPECT_TRUE(keyboard.release(kKey));
-    EXPECT_TRUE(keyboard.press(shift));
-    EXPECT_TRUE(keyboard.release(shift));
-    keyboard.press(f13);
-    EXPECT_FALSE(keyboard.release(f13));
+    EXPECT_TRUE(keyboard.release(KeyCode::k));
+    EXPECT_TRUE(keyboard.press(KeyCode::shift));
+    EXPECT_TRUE(keyboard.release(KeyCode::shift));
+    keyboard.press(KeyCode::f13);
+    EXPECT_FALSE(keyboard.release(KeyCode::f13));
 }
 
 TEST_F(HyperKeyRecorderTest, EndsOnASecondClickOrFocusTakenButNotWithTheWindow) {

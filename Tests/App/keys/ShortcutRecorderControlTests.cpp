@@ -1,5 +1,6 @@
 #include "QtPrinters.h"
 #include "keys/HyperKeyRecorder.h"
+#include "keys/KeyCode.h"
 #include "keys/ShortcutRecorder.h"
 #include "kit/KitTestSupport.h"
 
@@ -188,7 +189,7 @@ TEST(ShortcutRecorderControl, RendersThePromptTheKeycapsAndTheSingleKeyInBothSch
         ShortcutRecorder::RecorderButton keycaps;
         ShortcutRecorder chord;
         chord.title = QStringLiteral("呼出");
-        chord.chord = KeyChord{ShortcutModifiers::all(), KeyInput{49, QStringLiteral("Space")}};
+        chord.chord = KeyChord{ShortcutModifiers::all(), KeyInput{KeyCode::space, QStringLiteral("Space")}};
         chord.update(keycaps, KeyLabels::currentLayoutLabel);
         keycaps.resize(260, 32);
         const QImage group = render(keycaps, QStringLiteral("recorder-keycaps") + suffix);
@@ -208,7 +209,7 @@ TEST(ShortcutRecorderControl, RendersThePromptTheKeycapsAndTheSingleKeyInBothSch
         ShortcutRecorder::RecorderButton compact;
         ShortcutRecorder ordinary;
         ordinary.title = QStringLiteral("呼出");
-        ordinary.chord = KeyChord{ShortcutModifiers::command(), KeyInput{40, QStringLiteral("K")}};
+        ordinary.chord = KeyChord{ShortcutModifiers::command(), KeyInput{KeyCode::k, QStringLiteral("K")}};
         ordinary.requiresOrdinaryKey = true;
         ordinary.update(compact, KeyLabels::currentLayoutLabel);
         compact.resize(260, 32);

@@ -2,6 +2,7 @@
 #include "Linux/XkbKeyboardLayout.h"
 #include "QtPrinters.h"
 #include "hyperkey/SimulatedKeyboard.h"
+#include "keys/KeyCode.h"
 #include "keys/ShortcutRecorder.h"
 
 #include <QCoreApplication>
@@ -18,10 +19,6 @@ using namespace corvelle;
 using corvelle::test::SimulatedKeyboard;
 
 namespace {
-
-constexpr std::uint16_t aKey = 0, zKey = 6, jKey = 38, kKey = 40, period = 47, escape = 53, rightCommand = 54,
-                        command = 55, shift = 56, capsLock = 57, option = 58, control = 59, f18 = 79,
-                        leftArrow = 123;
 
 const ShortcutModifiers commandOnly = ShortcutModifiers::command();
 const ShortcutModifiers controlOption = ShortcutModifiers::control() | ShortcutModifiers::option();
@@ -148,117 +145,130 @@ TEST_F(ShortcutRecorderTest, ProposesAChordOnlyOnceEveryKeyIsUp) {
         {"started for a hyper chord", {hyperShortcut}, {}, std::nullopt, QStringLiteral("按搭配按键…")},
         {"⌘K",
          {},
-         {press(command), press(kKey, "k"), release(kKey), release(command)},
-         chord(commandOnly, kKey, QStringLiteral("K")),
+         {press(KeyCode::command), press(KeyCode::k, "k"), release(KeyCode::k), release(KeyCode::command)},
+         chord(commandOnly, KeyCode::k, QStringLiteral("K")),
          QStringLiteral("Title")},
         {"⌘K, K released, ⌘ still down",
          {},
-         {press(command), press(kKey, "k"), release(kKey)},
+         {press(KeyCode::command), press(KeyCode::k, "k"), release(KeyCode::k)},
          std::nullopt,
          accepted},
         {"⌘K, ⌘ released, K still down",
          {},
-         {press(command), press(kKey, "k"), release(command)},
+         {press(KeyCode::command), press(KeyCode::k, "k"), release(KeyCode::command)},
          std::nullopt,
          accepted},
         {"right ⌘ with K",
          {},
-         {press(rightCommand), press(kKey, "k"), release(kKey), release(rightCommand)},
-         chord(commandOnly, kKey, QStringLiteral("K")),
+         {press(KeyCode::rightCommand), press(KeyCode::k, "k"), release(KeyCode::k),
+          release(KeyCode::rightCommand)},
+         chord(commandOnly, KeyCode::k, QStringLiteral("K")),
          QStringLiteral("Title")},
         {"both ⌘ keys, left released first",
          {},
-         {press(command), press(rightCommand), press(kKey, "k"), release(kKey), release(command)},
+         {press(KeyCode::command), press(KeyCode::rightCommand), press(KeyCode::k, "k"), release(KeyCode::k),
+          release(KeyCode::command)},
          std::nullopt,
          accepted},
         {"both ⌘ keys released",
          {},
-         {press(command), press(rightCommand), press(kKey, "k"), release(kKey), release(command),
-          release(rightCommand)},
-         chord(commandOnly, kKey, QStringLiteral("K")),
+         {press(KeyCode::command), press(KeyCode::rightCommand), press(KeyCode::k, "k"), release(KeyCode::k),
+          release(KeyCode::command), release(KeyCode::rightCommand)},
+         chord(commandOnly, KeyCode::k, QStringLiteral("K")),
          QStringLiteral("Title")},
         {"Caps Lock on is no modifier",
          {},
-         {press(capsLock), release(capsLock), press(command), press(kKey, "K"), release(kKey),
-          release(command)},
-         chord(commandOnly, kKey, QStringLiteral("K")),
+         {press(KeyCode::capsLock), release(KeyCode::capsLock), press(KeyCode::command),
+          press(KeyCode::k, "K"), release(KeyCode::k), release(KeyCode::command)},
+         chord(commandOnly, KeyCode::k, QStringLiteral("K")),
          QStringLiteral("Title")},
         {"a repeating key stays down",
          {hyperShortcut},
-         {press(kKey, "k"), repeat(kKey, "k")},
+         {press(KeyCode::k, "k"), repeat(KeyCode::k, "k")},
          std::nullopt,
          accepted},
-        {"⌃ then ⌥ held", {}, {press(control), press(option)}, std::nullopt, controlOption.symbols()},
+        {"⌃ then ⌥ held",
+         {},
+         {press(KeyCode::control), press(KeyCode::option)},
+         std::nullopt,
+         controlOption.symbols()},
         {"⌃⌥ released one by one",
          {},
-         {press(control), press(option), release(option), release(control)},
+         {press(KeyCode::control), press(KeyCode::option), release(KeyCode::option),
+          release(KeyCode::control)},
          KeyChord{controlOption, std::nullopt},
          QStringLiteral("Title")},
         {"⌃⌥ released where an ordinary key is required",
          {ordinaryKeyRequired},
-         {press(control), press(option), release(option), release(control)},
+         {press(KeyCode::control), press(KeyCode::option), release(KeyCode::option),
+          release(KeyCode::control)},
          std::nullopt,
          QStringLiteral("请加一个普通按键")},
         {"Esc after an accepted chord, all up",
          {},
-         {press(command), press(kKey, "k"), press(escape), release(escape), release(kKey), release(command)},
+         {press(KeyCode::command), press(KeyCode::k, "k"), press(KeyCode::escape), release(KeyCode::escape),
+          release(KeyCode::k), release(KeyCode::command)},
          std::nullopt,
          QStringLiteral("Title")},
         {"Esc still down",
          {},
-         {press(command), press(kKey, "k"), press(escape)},
+         {press(KeyCode::command), press(KeyCode::k, "k"), press(KeyCode::escape)},
          std::nullopt,
          QStringLiteral("松开按键后取消…")},
         {"an arrow",
          {},
-         {press(command), press(leftArrow), release(leftArrow), release(command)},
+         {press(KeyCode::command), press(KeyCode::leftArrow), release(KeyCode::leftArrow),
+          release(KeyCode::command)},
          std::nullopt,
          QStringLiteral("方向键用于选择，请换一个")},
         {"an arrow, then a new attempt",
          {},
-         {press(command), press(leftArrow), release(leftArrow), release(command), press(command),
-          press(jKey, "j"), release(jKey), release(command)},
-         chord(commandOnly, jKey, QStringLiteral("J")),
+         {press(KeyCode::command), press(KeyCode::leftArrow), release(KeyCode::leftArrow),
+          release(KeyCode::command), press(KeyCode::command), press(KeyCode::j, "j"), release(KeyCode::j),
+          release(KeyCode::command)},
+         chord(commandOnly, KeyCode::j, QStringLiteral("J")),
          QStringLiteral("Title")},
         {"a key without modifiers",
          {},
-         {press(kKey, "k"), release(kKey)},
+         {press(KeyCode::k, "k"), release(KeyCode::k)},
          std::nullopt,
          QStringLiteral("请同时按住修饰键")},
         {"the cancel key",
-         {standard, period},
-         {press(command), press(period, ".")},
+         {standard, KeyCode::period},
+         {press(KeyCode::command), press(KeyCode::period, ".")},
          std::nullopt,
          QStringLiteral("此键用于关闭轮盘，请换一个")},
         {"cancel key: the activation key",
-         {cancelKey, kKey},
-         {press(kKey, "k")},
+         {cancelKey, KeyCode::k},
+         {press(KeyCode::k, "k")},
          std::nullopt,
          QStringLiteral("请与呼出按键区分")},
         {"cancel key: Shift and period give period",
          {cancelKey},
-         {press(shift), press(period, ">"), release(period), release(shift)},
-         chord(ShortcutModifiers::none(), period, QStringLiteral(".")),
+         {press(KeyCode::shift), press(KeyCode::period, ">"), release(KeyCode::period),
+          release(KeyCode::shift)},
+         chord(ShortcutModifiers::none(), KeyCode::period, QStringLiteral(".")),
          QStringLiteral("Title")},
         {"cancel key: modifiers alone record nothing",
          {cancelKey},
-         {press(control), release(control)},
+         {press(KeyCode::control), release(KeyCode::control)},
          std::nullopt,
          QStringLiteral("按一个键…")},
         {"hyper chord: a key alone",
          {hyperShortcut},
-         {press(kKey, "k"), release(kKey)},
-         chord(ShortcutModifiers::none(), kKey, QStringLiteral("K")),
+         {press(KeyCode::k, "k"), release(KeyCode::k)},
+         chord(ShortcutModifiers::none(), KeyCode::k, QStringLiteral("K")),
          QStringLiteral("Title")},
         {"hyper chord: waits while the hyper key is held",
          {hyperShortcut | additionalKey},
-         {additionalKeyDown(), press(kKey, "k"), release(kKey)},
+         {additionalKeyDown(), press(KeyCode::k, "k"), release(KeyCode::k)},
          std::nullopt,
          accepted},
         {"hyper chord: the hyper key released",
          {hyperShortcut | additionalKey},
-         {additionalKeyDown(), press(kKey, "k"), release(kKey), additionalKeyUp(), release(f18)},
-         chord(ShortcutModifiers::none(), kKey, QStringLiteral("K")),
+         {additionalKeyDown(), press(KeyCode::k, "k"), release(KeyCode::k), additionalKeyUp(),
+          release(KeyCode::f18)},
+         chord(ShortcutModifiers::none(), KeyCode::k, QStringLiteral("K")),
          QStringLiteral("Title")},
     };
     for (const Case& c : cases) {
@@ -291,18 +301,18 @@ TEST_F(ShortcutRecorderTest, TakesEveryKeyAndClaimsShortcutsOnlyWhileRecording) 
         QCoreApplication::sendEvent(&target, &override);
         return override.isAccepted();
     };
-    EXPECT_FALSE(keyboard.press(kKey, QStringLiteral("k")));
+    EXPECT_FALSE(keyboard.press(KeyCode::k, QStringLiteral("k")));
     EXPECT_FALSE(shortcutOverrideAccepted());
     EXPECT_EQ(target.keyEvents, 1);
 
     button.beginRecording();
-    EXPECT_TRUE(keyboard.release(kKey));
-    EXPECT_TRUE(keyboard.press(command));
+    EXPECT_TRUE(keyboard.release(KeyCode::k));
+    EXPECT_TRUE(keyboard.press(KeyCode::command));
     EXPECT_TRUE(shortcutOverrideAccepted());
     EXPECT_EQ(target.keyEvents, 1);
 
     button.finish();
-    EXPECT_FALSE(keyboard.release(command));
+    EXPECT_FALSE(keyboard.release(KeyCode::command));
     EXPECT_FALSE(shortcutOverrideAccepted());
     EXPECT_EQ(target.keyEvents, 2);
 }
@@ -332,13 +342,13 @@ TEST_F(ShortcutRecorderTest, EveryOtherEndReportsOnceWithoutAResult) {
         configure({});
         button.show();
         button.click();
-        keyboard.press(command);
-        keyboard.press(kKey, "k");
+        keyboard.press(KeyCode::command);
+        keyboard.press(KeyCode::k, "k");
         c.end(button);
         EXPECT_EQ(button.recording(), !c.ends);
         EXPECT_EQ(log, (c.ends ? std::vector<std::string>{"on", "off"} : std::vector<std::string>{"on"}));
-        keyboard.release(kKey);
-        keyboard.release(command);
+        keyboard.release(KeyCode::k);
+        keyboard.release(KeyCode::command);
         EXPECT_TRUE(recorded.empty() == c.ends);
         button.finish();
         recorded.clear();
@@ -353,7 +363,7 @@ TEST_F(ShortcutRecorderTest, DestroyingARecordingButtonReportsItsEnd) {
     delete recorder;
     EXPECT_EQ(seen, (std::vector<bool>{true, false}));
     // The filter went with it: keys reach the application again.
-    EXPECT_FALSE(keyboard.press(kKey, QStringLiteral("k")));
+    EXPECT_FALSE(keyboard.press(KeyCode::k, QStringLiteral("k")));
 }
 
 TEST(RecorderButtonInput, NamesTheKeyOfAnEventInTheLayout) {
@@ -368,15 +378,16 @@ TEST(RecorderButtonInput, NamesTheKeyOfAnEventInTheLayout) {
         std::optional<KeyInput> input;
     };
     const Case cases[] = {
-        {"a letter with Control held", *us, 45, QStringLiteral("\x0b"), KeyInput{kKey, QStringLiteral("K")}},
-        {"Shift and period", *us, 60, QStringLiteral(">"), KeyInput{period, QStringLiteral(".")}},
+        {"a letter with Control held", *us, 45, QStringLiteral("\x0b"),
+         KeyInput{KeyCode::k, QStringLiteral("K")}},
+        {"Shift and period", *us, 60, QStringLiteral(">"), KeyInput{KeyCode::period, QStringLiteral(".")}},
         {"the key that types Y in the German layout", *german, 52, QStringLiteral("y"),
-         KeyInput{zKey, QStringLiteral("Y")}},
-        {"a named key", *us, 65, QStringLiteral(" "), KeyInput{49, QStringLiteral("Space")}},
-        {"F13", *us, 191, {}, KeyInput{105, QStringLiteral("F13")}},
+         KeyInput{KeyCode::z, QStringLiteral("Y")}},
+        {"a named key", *us, 65, QStringLiteral(" "), KeyInput{KeyCode::space, QStringLiteral("Space")}},
+        {"F13", *us, 191, {}, KeyInput{KeyCode::f13, QStringLiteral("F13")}},
         {"a dead key takes the event's text", *german, 21, QStringLiteral("´"),
-         KeyInput{24, QStringLiteral("´")}},
-        {"a key that types nothing", *us, 118, {}, KeyInput{114, QStringLiteral("键 114")}},
+         KeyInput{KeyCode::equal, QStringLiteral("´")}},
+        {"a key that types nothing", *us, 118, {}, KeyInput{KeyCode::help, QStringLiteral("键 114")}},
         {"a key without a virtual key code", *us, 250, {}, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -402,7 +413,7 @@ TEST(ShortcutRecorderUpdate, HandsTheButtonWhatItShows) {
     };
     const QString title = QStringLiteral("呼出");
     const QString chordName = QStringLiteral("录入自定义呼出快捷键：") + title;
-    const KeyChord commandZ = chord(commandOnly, zKey, QStringLiteral("Z"));
+    const KeyChord commandZ = chord(commandOnly, KeyCode::z, QStringLiteral("Z"));
     const Case cases[] = {
         {"a chord, relabelled for the layout",
          title,

@@ -1,5 +1,6 @@
 #include "EventLoopWait.h"
 #include "QtPrinters.h"
+#include "keys/KeyCode.h"
 #include "settings/SettingsDocument.h"
 #include "store/StoreWorld.h"
 
@@ -113,7 +114,7 @@ TEST(StoreEditing, FinishingTheFirstRunRefusesWhatCannotBeSavedOrUsed) {
     FirstRunDraft hyper = FirstRunDraft::recommended();
     hyper.input = FirstRunInput::superKey;
     FirstRunDraft invalidSource = hyper;
-    invalidSource.hyperKey.source = HyperKeySource{36, QStringLiteral("Return")};
+    invalidSource.hyperKey.source = HyperKeySource{KeyCode::returnKey, QStringLiteral("Return")};
     FirstRunDraft invalidChord = hyper;
     invalidChord.shortcut = KeyChord{ShortcutModifiers::none(), std::nullopt};
     struct Case {
@@ -359,21 +360,21 @@ TEST(StoreEditing, NothingMovesWhileAChordIsRecorded) {
 TEST(StoreEditing, AssigningChordsAsksTheConflictRulesWithDisplayNames) {
     EditingWorld world;
     ApplicationShortcut mail = world.entry(QStringLiteral("Mail"));
-    mail.shortcut = chord(optionCommand, 46, "M");
-    mail.hyperShortcut = chord(ShortcutModifiers::none(), 46, "M");
+    mail.shortcut = chord(optionCommand, KeyCode::m, "M");
+    mail.hyperShortcut = chord(ShortcutModifiers::none(), KeyCode::m, "M");
     ApplicationShortcut notes = world.entry(QStringLiteral("Notes"));
     world.setEntries({mail, notes});
     const Configuration before = world.store->config();
 
     const std::optional<QString> ordinary =
-        world.store->setApplicationShortcut(chord(optionCommand, 46, "M"), notes.id);
+        world.store->setApplicationShortcut(chord(optionCommand, KeyCode::m, "M"), notes.id);
     ASSERT_TRUE(ordinary);
     EXPECT_TRUE(ordinary->contains(QStringLiteral("“Mail App”"))) << ordinary->toStdString();
     EXPECT_EQ(ordinary,
-              before.applicationShortcutIssue(chord(optionCommand, 46, "M"), notes.id,
+              before.applicationShortcutIssue(chord(optionCommand, KeyCode::m, "M"), notes.id,
                                               [](const LaunchItem&) { return QStringLiteral("Mail App"); }));
     const std::optional<QString> hyper =
-        world.store->setHyperApplicationShortcut(chord(ShortcutModifiers::none(), 46, "M"), notes.id);
+        world.store->setHyperApplicationShortcut(chord(ShortcutModifiers::none(), KeyCode::m, "M"), notes.id);
     ASSERT_TRUE(hyper);
     EXPECT_TRUE(hyper->contains(QStringLiteral("“Mail App”"))) << hyper->toStdString();
     const std::optional<QString> activation =
@@ -381,12 +382,12 @@ TEST(StoreEditing, AssigningChordsAsksTheConflictRulesWithDisplayNames) {
     EXPECT_TRUE(activation);
     EXPECT_EQ(world.store->config(), before) << "a refused chord stores nothing";
 
-    EXPECT_FALSE(world.store->setApplicationShortcut(chord(optionCommand, 45, "N"), notes.id));
-    EXPECT_FALSE(
-        world.store->setHyperApplicationShortcut(chord(ShortcutModifiers::shift(), 45, "N"), notes.id));
-    EXPECT_EQ(world.store->config().applicationShortcuts[1].shortcut, chord(optionCommand, 45, "N"));
+    EXPECT_FALSE(world.store->setApplicationShortcut(chord(optionCommand, KeyCode::n, "N"), notes.id));
+    EXPECT_FALSE(world.store->setHyperApplicationShortcut(chord(ShortcutModifiers::shift(), KeyCode::n, "N"),
+                                                          notes.id));
+    EXPECT_EQ(world.store->config().applicationShortcuts[1].shortcut, chord(optionCommand, KeyCode::n, "N"));
     EXPECT_EQ(world.store->config().applicationShortcuts[1].hyperShortcut,
-              chord(ShortcutModifiers::shift(), 45, "N"));
+              chord(ShortcutModifiers::shift(), KeyCode::n, "N"));
 
     EXPECT_FALSE(world.store->setApplicationShortcut(std::nullopt, mail.id));
     EXPECT_FALSE(world.store->setHyperApplicationShortcut(std::nullopt, mail.id));
@@ -394,6 +395,7 @@ TEST(StoreEditing, AssigningChordsAsksTheConflictRulesWithDisplayNames) {
     EXPECT_FALSE(world.store->config().applicationShortcuts[0].hyperShortcut);
 
     const Configuration settled = world.store->config();
-    EXPECT_FALSE(world.store->setApplicationShortcut(chord(optionCommand, 44, "O"), QUuid::createUuid()));
+    EXPECT_FALSE(
+        world.store->setApplicationShortcut(chord(optionCommand, KeyCode::o, "O"), QUuid::createUuid()));
     EXPECT_EQ(world.store->config(), settled) << "an unknown entry changes nothing";
 }

@@ -1,5 +1,6 @@
 #include "EventLoopWait.h"
 #include "QtPrinters.h"
+#include "keys/KeyCode.h"
 #include "kit/SymbolIcon.h"
 #include "store/StoreWorld.h"
 
@@ -300,8 +301,8 @@ TEST(StoreLaunch, DisplayNamesOfApplicationsAreLookedUpOnceOthersKeepTheirStored
 
 TEST(StoreLaunch, ActivationLabelAndToolTipNameTheInputThatCallsTheWheel) {
     const ShortcutModifiers controlShift = ShortcutModifiers::control() | ShortcutModifiers::shift();
-    const KeyChord lowerCase{controlShift, KeyInput{40, QStringLiteral("k")}};
-    const QString upperCase = KeyChord{controlShift, KeyInput{40, QStringLiteral("K")}}.symbols();
+    const KeyChord lowerCase{controlShift, KeyInput{KeyCode::k, QStringLiteral("k")}};
+    const QString upperCase = KeyChord{controlShift, KeyInput{KeyCode::k, QStringLiteral("K")}}.symbols();
     struct Case {
         const char* title;
         bool hyperEnabled;

@@ -1,6 +1,7 @@
 #include "EventLoopWait.h"
 #include "QtPrinters.h"
 #include "foundation/Uptime.h"
+#include "keys/KeyCode.h"
 #include "settings/SettingsDocument.h"
 #include "store/StoreWorld.h"
 
@@ -325,7 +326,7 @@ TEST(StoreFirstRunDraft, ADraftIsRestoredOnlyWhileOnboardingIsOpenAndValid) {
     FirstRunDraft emptyLabel = sampleDraft();
     emptyLabel.hyperKey.source.label.clear();
     FirstRunDraft noModifiers = sampleDraft();
-    noModifiers.shortcut = KeyChord{ShortcutModifiers::none(), KeyInput{0, QStringLiteral("A")}};
+    noModifiers.shortcut = KeyChord{ShortcutModifiers::none(), KeyInput{KeyCode::a, QStringLiteral("A")}};
     struct Case {
         const char* title;
         bool onboardingComplete;

@@ -5,6 +5,7 @@
 #include "Simulated/SimulatedInputState.h"
 #include "hyperkey/HyperKeyWorld.h"
 #include "keys/EventFlags.h"
+#include "keys/KeyCode.h"
 #include "keys/KeyCodeTable.h"
 #include "store/StoreWorld.h"
 #include "wheel/WheelButton.h"
@@ -28,13 +29,6 @@ using namespace corvelle::test;
 
 namespace {
 
-constexpr std::uint16_t spaceKey = 49;
-constexpr std::uint16_t escapeKey = 53;
-constexpr std::uint16_t periodKey = 47;
-constexpr std::uint16_t leftArrow = 123;
-constexpr std::uint16_t rightArrow = 124;
-constexpr std::uint16_t upArrow = 126;
-constexpr std::uint16_t f18Key = 79;
 const ShortcutModifiers chordModifiers =
     ShortcutModifiers::control() | ShortcutModifiers::option() | ShortcutModifiers::command();
 const std::uint64_t chordFlags = EventFlags::control | EventFlags::option | EventFlags::command;
@@ -106,13 +100,13 @@ protected:
 
     void holdChord() {
         SimulatedInputState::setModifierFlags(state(), chordFlags);
-        keyDown(spaceKey, true);
-        hotKeys->press(spaceKey, chordModifiers.carbonFlags());
+        keyDown(KeyCode::space, true);
+        hotKeys->press(KeyCode::space, chordModifiers.carbonFlags());
         settle();
     }
     void releaseChord() {
-        hotKeys->release(spaceKey, chordModifiers.carbonFlags());
-        keyDown(spaceKey, false);
+        hotKeys->release(KeyCode::space, chordModifiers.carbonFlags());
+        keyDown(KeyCode::space, false);
         SimulatedInputState::setModifierFlags(state(), 0);
         settle();
     }
@@ -265,20 +259,20 @@ TEST_F(WheelControllerTest, EveryCancellationPathLaunchesNothing) {
         std::function<void()> setUp = [] {};
     };
     const Case cases[] = {
-        {"Escape typed", [this] { typeKey(escapeKey); }},
+        {"Escape typed", [this] { typeKey(KeyCode::escape); }},
         {"Escape held",
          [this] {
-             keyDown(escapeKey, true);
+             keyDown(KeyCode::escape, true);
              tickAfter(0.02);
          },
-         [this] { keyDown(escapeKey, false); }},
-        {"cancel key typed", [this] { typeKey(periodKey); }},
+         [this] { keyDown(KeyCode::escape, false); }},
+        {"cancel key typed", [this] { typeKey(KeyCode::period); }},
         {"cancel key held",
          [this] {
-             keyDown(periodKey, true);
+             keyDown(KeyCode::period, true);
              tickAfter(0.02);
          },
-         [this] { keyDown(periodKey, false); }},
+         [this] { keyDown(KeyCode::period, false); }},
         {"right button held",
          [this] {
              buttons(InputState::rightButton);
@@ -295,7 +289,7 @@ TEST_F(WheelControllerTest, EveryCancellationPathLaunchesNothing) {
              tickAfter(0.02);
          },
          [this] { buttons(0); }},
-        {"opposite arrow", [this] { typeKey(leftArrow); }, [] {},
+        {"opposite arrow", [this] { typeKey(KeyCode::leftArrow); }, [] {},
          [this] {
              change([](Configuration& c) { c.cancellationMode = CancellationMode::oppositeDirection; });
          }},
@@ -316,9 +310,9 @@ TEST_F(WheelControllerTest, EveryCancellationPathLaunchesNothing) {
              controller->dismiss();
          }},
         {"hot-key settings changed",
-         [this] { change([](Configuration& c) {
-                      c.cancelKey = {41, QStringLiteral(";")};
-                  }); }},
+         [this] {
+             change([](Configuration& c) { c.cancelKey = {KeyCode::semicolon, QStringLiteral(";")}; });
+         }},
         {"wheel switched off",
          [this] {
              change([](Configuration& c) { c.enabled = false; });
@@ -388,7 +382,7 @@ TEST_F(WheelControllerTest, TheOverlayInThePanelShowsTheControllersSelection) {
     EXPECT_EQ(overlay(), shown);
     EXPECT_TRUE(shown->state().preview);
     EXPECT_EQ(shown->state().selected, std::nullopt);
-    typeKey(rightArrow);
+    typeKey(KeyCode::rightArrow);
     EXPECT_EQ(shown->state(), controller->state());
     EXPECT_EQ(shown->centerTitle(), terminal.name);
 }
@@ -433,18 +427,18 @@ TEST_F(WheelControllerTest, WithoutACompositorThePanelIsCutToTheOutlineOfTheCurr
 TEST_F(WheelControllerTest, AHyperArrowShowsTheWheelAtOnce) {
     change([](Configuration& c) { c.hyperKey.enabled = true; });
     ASSERT_TRUE(store->hyperKey().isActive());
-    hyper.send(keyEvent(EventRecord::keyDown, f18Key));
+    hyper.send(keyEvent(EventRecord::keyDown, KeyCode::f18));
     settle();
     ASSERT_TRUE(store->hyperKey().wheelRequested());
     EXPECT_FALSE(controller->isWheelVisible());
 
     // Long before the activation delay.
-    hyper.send(keyEvent(EventRecord::keyDown, rightArrow));
+    hyper.send(keyEvent(EventRecord::keyDown, KeyCode::rightArrow));
     EXPECT_TRUE(controller->isWheelVisible());
     EXPECT_EQ(controller->state().selected, std::optional<Direction>(Direction::east));
 
-    hyper.send(keyEvent(EventRecord::keyUp, rightArrow));
-    hyper.send(keyEvent(EventRecord::keyUp, f18Key));
+    hyper.send(keyEvent(EventRecord::keyUp, KeyCode::rightArrow));
+    hyper.send(keyEvent(EventRecord::keyUp, KeyCode::f18));
     settle();
     tickAfter(0.02);
     settle();
@@ -459,7 +453,7 @@ TEST_F(WheelControllerTest, TheKeysOfAJustRecordedChordOpenNothingUntilReleased)
 
     // The recorder takes the keys; they are still down when the recording ends.
     SimulatedInputState::setModifierFlags(state(), chordFlags);
-    keyDown(spaceKey, true);
+    keyDown(KeyCode::space, true);
     store->setShortcutRecordingMode(ShortcutRecordingMode::none);
     settle();
     ASSERT_EQ(hotKeys->registrations().size(), 1U);
@@ -487,9 +481,9 @@ TEST_F(WheelControllerTest, APreviewFollowsArrowsLaunchesNothingAndClosesAfterTw
     // The middle of the visible frame of the screen under the pointer.
     EXPECT_EQ(controller->panel()->frame().center(), screens[1].visibleFrame.center());
 
-    typeKey(upArrow);
+    typeKey(KeyCode::upArrow);
     EXPECT_EQ(controller->state().selected, std::optional<Direction>(Direction::north));
-    typeKey(upArrow, QEvent::KeyRelease);
+    typeKey(KeyCode::upArrow, QEvent::KeyRelease);
     pressMouse(Qt::LeftButton,
                controller->panel()->frame().topLeft() + WheelLayout::itemFrame(Direction::east).center());
     EXPECT_EQ(controller->state().selected, std::optional<Direction>(Direction::east));
@@ -538,7 +532,7 @@ TEST_F(WheelControllerTest, AModifierOnlyChordNeedsExactlyItsModifiers) {
 
 TEST_F(WheelControllerTest, ChangesThatCountAsRepeatsReRegisterNothing) {
     const KeyChord chord{ShortcutModifiers::control() | ShortcutModifiers::option(),
-                         KeyInput{3, QStringLiteral("F")}};
+                         KeyInput{KeyCode::f, QStringLiteral("F")}};
     change([&](Configuration& c) { c.applicationShortcuts = {ApplicationShortcut(files, chord)}; });
     ASSERT_EQ(hotKeys->registrations().size(), 2U);
     showWheelPointingEast();
@@ -546,7 +540,7 @@ TEST_F(WheelControllerTest, ChangesThatCountAsRepeatsReRegisterNothing) {
     change([this](Configuration& c) { c.slots[Direction::north] = notes; });
     EXPECT_TRUE(controller->isWheelVisible());
     EXPECT_EQ(hotKeys->unregisterCalls(), unregistered);
-    EXPECT_EQ(store->hyperKey().cancelKeyCode(), std::optional<std::uint16_t>(periodKey));
+    EXPECT_EQ(store->hyperKey().cancelKeyCode(), std::optional<std::uint16_t>(KeyCode::period));
 
     change([](Configuration& c) { c.cancellationMode = CancellationMode::oppositeDirection; });
     EXPECT_FALSE(controller->isWheelVisible());
@@ -591,11 +585,11 @@ TEST_F(WheelControllerTest, OnlyAnOpaqueWheelOutsideTheOrbitStyleHasAShadow) {
 
 TEST_F(WheelControllerTest, AnApplicationShortcutClosesTheWheelAndHidesTheApplicationThatWasInFront) {
     const KeyChord chord{ShortcutModifiers::control() | ShortcutModifiers::option(),
-                         KeyInput{3, QStringLiteral("F")}};
+                         KeyInput{KeyCode::f, QStringLiteral("F")}};
     change([&](Configuration& c) { c.applicationShortcuts = {ApplicationShortcut(files, chord)}; });
     showWheelPointingEast();
     storeWorld.workspace->setFrontmostApplication(501);
-    ASSERT_TRUE(hotKeys->press(3, chord.modifiers.carbonFlags()));
+    ASSERT_TRUE(hotKeys->press(KeyCode::f, chord.modifiers.carbonFlags()));
     settle();
     EXPECT_FALSE(controller->isWheelVisible());
     EXPECT_EQ(events(), (Events{{QStringLiteral("hide"), files.target}}));
@@ -605,14 +599,14 @@ TEST_F(WheelControllerTest, AKeyThatRepeatsAsPressesWithoutReleasesCountsAsHeld)
     holdChord();
     tickAfter(0.18);
     ASSERT_TRUE(controller->isWheelVisible());
-    typeKey(upArrow);
+    typeKey(KeyCode::upArrow);
     ASSERT_EQ(controller->state().selected, std::optional<Direction>(Direction::north));
 
     // The keyboard choice holds until the pointer has moved 6 points from where it was at the press; a
     // repeat of the held arrow is no new press and does not move that point.
     point(start + QPointF(4, 0));
     tickAfter(0.02);
-    typeKey(upArrow);
+    typeKey(KeyCode::upArrow);
     point(start + QPointF(8, 0));
     tickAfter(0.02);
     EXPECT_EQ(controller->state().selected, std::nullopt);

@@ -1,5 +1,6 @@
 #include "DesktopFixture.h"
 #include "QtPrinters.h"
+#include "keys/KeyCode.h"
 #include "kit/KitTestSupport.h"
 #include "store/Store.h"
 #include "store/StoreWorld.h"
@@ -236,7 +237,8 @@ TEST(WheelOverlay, CancelHintFollowsTheCancellationMode) {
     };
     const auto [byKey, byKeyImage] = hintFor(CancellationMode::key, KeyInput::period());
     EXPECT_EQ(byKey, (WheelOverlay::CancelHint{QStringLiteral("."), QStringLiteral("取消")}));
-    const auto [byTab, byTabImage] = hintFor(CancellationMode::key, KeyInput{48, QStringLiteral("Tab")});
+    const auto [byTab, byTabImage] =
+        hintFor(CancellationMode::key, KeyInput{KeyCode::tab, QStringLiteral("Tab")});
     EXPECT_EQ(byTab, (WheelOverlay::CancelHint{QStringLiteral("Tab"), QStringLiteral("取消")}));
     const auto [byOpposite, byOppositeImage] =
         hintFor(CancellationMode::oppositeDirection, KeyInput::period());

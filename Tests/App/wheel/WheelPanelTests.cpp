@@ -1,5 +1,6 @@
 #include "QtPrinters.h"
 #include "ScreenCoordinates.h"
+#include "keys/KeyCode.h"
 #include "keys/KeyCodeTable.h"
 #include "wheel/WheelPanel.h"
 
@@ -42,10 +43,10 @@ TEST_F(WheelPanelTest, TheFrameIsInUpwardScreenCoordinates) {
 
 TEST_F(WheelPanelTest, EscapeIsTheCancelOperation) {
     panel.makeKeyAndOrderFront();
-    sendKey(&panel, 125, Qt::Key_Down);
-    sendKey(&panel, 47, Qt::Key_Period);
+    sendKey(&panel, KeyCode::downArrow, Qt::Key_Down);
+    sendKey(&panel, KeyCode::period, Qt::Key_Period);
     EXPECT_EQ(cancels, 0);
-    sendKey(&panel, 53, Qt::Key_Escape);
+    sendKey(&panel, KeyCode::escape, Qt::Key_Escape);
     EXPECT_EQ(cancels, 1);
 }
 
@@ -58,7 +59,7 @@ TEST_F(WheelPanelTest, OnlyAPanelThatWorksWhenModalTakesKeysDuringAModalWindow) 
         cancels = 0;
         panel.setWorksWhenModal(worksWhenModal);
         panel.makeKeyAndOrderFront();
-        sendKey(panel.windowHandle(), 53, Qt::Key_Escape);
+        sendKey(panel.windowHandle(), KeyCode::escape, Qt::Key_Escape);
         EXPECT_EQ(cancels, worksWhenModal ? 1 : 0);
         panel.orderOut();
     }

@@ -3,6 +3,7 @@
 #include "hyperkey/HyperKeyConfiguration.h"
 #include "hyperkey/HyperKeyModifierPolicy.h"
 #include "keys/EventFlags.h"
+#include "keys/KeyCode.h"
 
 #include <gtest/gtest.h>
 
@@ -21,25 +22,25 @@ TEST(HyperKeySource, ValidityAtItsEdges) {
         bool valid;
     };
     const Case cases[] = {
-        {57, QStringLiteral("Caps Lock"), true},
-        {54, QStringLiteral("R"), true},
+        {KeyCode::capsLock, QStringLiteral("Caps Lock"), true},
+        {KeyCode::rightCommand, QStringLiteral("R"), true},
         {127, QStringLiteral("x"), true},
         {128, QStringLiteral("x"), false},
-        {49, QStringLiteral("Space"), false},
-        {123, QStringLiteral("x"), false},
-        {124, QStringLiteral("x"), false},
-        {125, QStringLiteral("x"), false},
-        {126, QStringLiteral("x"), false},
-        {55, QStringLiteral("x"), false},
-        {60, QStringLiteral("x"), false},
-        {76, QStringLiteral("x"), false},
-        {117, QStringLiteral("x"), false},
-        {118, QStringLiteral("x"), true},
-        {79, QString(), false},
-        {79, QString(24, u'K'), true},
-        {79, QString(25, u'K'), false},
-        {79, QStringLiteral("🇨🇳").repeated(24), true},
-        {79, QStringLiteral("🇨🇳").repeated(25), false},
+        {KeyCode::space, QStringLiteral("Space"), false},
+        {KeyCode::leftArrow, QStringLiteral("x"), false},
+        {KeyCode::rightArrow, QStringLiteral("x"), false},
+        {KeyCode::downArrow, QStringLiteral("x"), false},
+        {KeyCode::upArrow, QStringLiteral("x"), false},
+        {KeyCode::command, QStringLiteral("x"), false},
+        {KeyCode::rightShift, QStringLiteral("x"), false},
+        {KeyCode::keypadEnter, QStringLiteral("x"), false},
+        {KeyCode::forwardDelete, QStringLiteral("x"), false},
+        {KeyCode::f4, QStringLiteral("x"), true},
+        {KeyCode::f18, QString(), false},
+        {KeyCode::f18, QString(24, u'K'), true},
+        {KeyCode::f18, QString(25, u'K'), false},
+        {KeyCode::f18, QStringLiteral("🇨🇳").repeated(24), true},
+        {KeyCode::f18, QStringLiteral("🇨🇳").repeated(25), false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ((HyperKeySource{c.code, c.label}.isValid()), c.valid)
@@ -48,9 +49,12 @@ TEST(HyperKeySource, ValidityAtItsEdges) {
     for (const HyperKeySource& preset : HyperKeySource::presets()) {
         EXPECT_TRUE(preset.isValid()) << preset.code;
     }
-    EXPECT_EQ((HyperKeySource{54, QStringLiteral("x")}.originalModifier()), ShortcutModifiers::command());
-    EXPECT_EQ((HyperKeySource{61, QStringLiteral("x")}.originalModifier()), ShortcutModifiers::option());
-    EXPECT_EQ((HyperKeySource{62, QStringLiteral("x")}.originalModifier()), ShortcutModifiers::control());
+    EXPECT_EQ((HyperKeySource{KeyCode::rightCommand, QStringLiteral("x")}.originalModifier()),
+              ShortcutModifiers::command());
+    EXPECT_EQ((HyperKeySource{KeyCode::rightOption, QStringLiteral("x")}.originalModifier()),
+              ShortcutModifiers::option());
+    EXPECT_EQ((HyperKeySource{KeyCode::rightControl, QStringLiteral("x")}.originalModifier()),
+              ShortcutModifiers::control());
     EXPECT_EQ(HyperKeySource::capsLock().originalModifier(), ShortcutModifiers::none());
 }
 
@@ -78,7 +82,8 @@ TEST(HyperKeyConfiguration, ReadsOlderAndPartialDocuments) {
 
     const HyperKeyConfiguration space =
         decode(R"({"source": {"code": 49, "label": "Space"}, "enabled": false})");
-    EXPECT_EQ(space.source, (HyperKeySource{49, QStringLiteral("Space")})) << "reading does not validate";
+    EXPECT_EQ(space.source, (HyperKeySource{KeyCode::space, QStringLiteral("Space")}))
+        << "reading does not validate";
     EXPECT_FALSE(space.enabled);
 }
 
@@ -119,7 +124,7 @@ TEST(HyperKeyConfiguration, RoundTripWritesEveryMemberButTheLegacyOne) {
 
 TEST(HyperKeyConfiguration, DerivedValues) {
     HyperKeyConfiguration configuration;
-    configuration.source = HyperKeySource{49, QStringLiteral("Space")};
+    configuration.source = HyperKeySource{KeyCode::space, QStringLiteral("Space")};
     configuration.enabled = false;
     configuration.includesShift = false;
     configuration.wheelTrigger = HyperWheelTrigger::keyAndSpace;
@@ -144,17 +149,17 @@ TEST(HyperKeyModifierPolicy, MouseFlagsLoseTheSourceKeysOwnModifier) {
         std::uint64_t expected;
     };
     const Case cases[] = {
-        {54, 0x100010, false, 0},
-        {54, 0x100010, true, 0x100000},
-        {54, 0x100010 | EventFlags::shift | 0x1, false, EventFlags::shift | 0x1},
-        {54, EventFlags::rightOption | EventFlags::option, false,
+        {KeyCode::rightCommand, 0x100010, false, 0},
+        {KeyCode::rightCommand, 0x100010, true, 0x100000},
+        {KeyCode::rightCommand, 0x100010 | EventFlags::shift | 0x1, false, EventFlags::shift | 0x1},
+        {KeyCode::rightCommand, EventFlags::rightOption | EventFlags::option, false,
          EventFlags::rightOption | EventFlags::option},
-        {62, 0x42000 | 0x1, false, 0x1},
-        {62, 0x42000, true, 0x40000},
-        {61, 0x80040, false, 0},
-        {61, 0x80040 | EventFlags::command, true, 0x80000 | EventFlags::command},
-        {57, 0x1F2050, false, 0x1F2050},
-        {79, 0x100010, true, 0x100010},
+        {KeyCode::rightControl, 0x42000 | 0x1, false, 0x1},
+        {KeyCode::rightControl, 0x42000, true, 0x40000},
+        {KeyCode::rightOption, 0x80040, false, 0},
+        {KeyCode::rightOption, 0x80040 | EventFlags::command, true, 0x80000 | EventFlags::command},
+        {KeyCode::capsLock, 0x1F2050, false, 0x1F2050},
+        {KeyCode::f18, 0x100010, true, 0x100010},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(HyperKeyModifierPolicy::mouseFlags(

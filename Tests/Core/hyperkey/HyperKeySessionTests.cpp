@@ -1,5 +1,7 @@
 #include "hyperkey/HyperKeySession.h"
 
+#include "keys/KeyCode.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -11,13 +13,6 @@ using namespace corvelle;
 namespace {
 
 using Action = HyperKeySession::KeyAction;
-
-constexpr std::uint16_t space = 49;
-constexpr std::uint16_t escape = 53;
-constexpr std::uint16_t leftArrow = 123;
-constexpr std::uint16_t upArrow = 126;
-constexpr std::uint16_t keyA = 0;
-constexpr std::uint16_t keyQ = 12;
 
 struct KeyContext {
     bool repeat = false;
@@ -216,8 +211,8 @@ TEST(HyperKeySession, TapsAndDoubleTaps) {
         {"calls on a released session change nothing",
          standard,
          {tap(10.00, false),
-          {key(keyA, Action::ordinary), key(leftArrow, Action::ordinary, visible), release(10.15, false),
-           state(false, false, false)},
+          {key(KeyCode::a, Action::ordinary), key(KeyCode::leftArrow, Action::ordinary, visible),
+           release(10.15, false), state(false, false, false)},
           tap(10.20, true)}},
     };
     for (const Case& c : cases) {
@@ -229,64 +224,65 @@ TEST(HyperKeySession, KeysWhileHeld) {
     const Case cases[] = {
         {"a companion key withdraws the wheel and is a shortcut",
          standard,
-         {{press(10.00), key(keyA, Action::shortcut), state(true, false, true), release(10.05, false)},
+         {{press(10.00), key(KeyCode::a, Action::shortcut), state(true, false, true), release(10.05, false)},
           tap(10.20, false)}},
         {"Space under the trigger key is an ordinary companion",
          standard,
-         {{press(10.00), key(space, Action::shortcut), state(true, false, true)}}},
+         {{press(10.00), key(KeyCode::space, Action::shortcut), state(true, false, true)}}},
         {"Space requests the wheel once per hold under the trigger key and Space",
          withSpace,
-         {{press(10.00), state(true, false, false), key(space, Action::consume), state(true, true, true),
-           key(space, Action::consume), state(true, true, true), key(space, Action::consume, repeated),
-           state(true, true, true)}}},
+         {{press(10.00), state(true, false, false), key(KeyCode::space, Action::consume),
+           state(true, true, true), key(KeyCode::space, Action::consume), state(true, true, true),
+           key(KeyCode::space, Action::consume, repeated), state(true, true, true)}}},
         {"a repeated Space requests nothing",
          withSpace,
-         {{press(10.00), key(space, Action::consume, repeated), state(true, false, true)}}},
+         {{press(10.00), key(KeyCode::space, Action::consume, repeated), state(true, false, true)}}},
         {"after a companion key Space no longer requests the wheel",
          withSpace,
-         {{press(10.00), key(keyA, Action::shortcut), key(space, Action::consume),
+         {{press(10.00), key(KeyCode::a, Action::shortcut), key(KeyCode::space, Action::consume),
            state(true, false, true)}}},
         {"a withdrawn request does not come back with Space",
          withSpace,
-         {{press(10.00), key(space, Action::consume), call(Step::cancelWheel), state(true, false, true),
-           key(space, Action::consume), state(true, false, true)}}},
+         {{press(10.00), key(KeyCode::space, Action::consume), call(Step::cancelWheel),
+           state(true, false, true), key(KeyCode::space, Action::consume), state(true, false, true)}}},
         {"the next hold may request again",
          withSpace,
-         {{press(10.00), key(keyA, Action::shortcut), release(10.30, false), press(11.00),
-           key(space, Action::consume), state(true, true, true)}}},
+         {{press(10.00), key(KeyCode::a, Action::shortcut), release(10.30, false), press(11.00),
+           key(KeyCode::space, Action::consume), state(true, true, true)}}},
         {"Escape without a wheel is a shortcut",
          withSpace,
-         {{press(10.00), key(escape, Action::shortcut), state(true, false, true)}}},
+         {{press(10.00), key(KeyCode::escape, Action::shortcut), state(true, false, true)}}},
         {"Escape withdraws a requested wheel",
          standard,
-         {{press(10.00), key(escape, Action::consume), state(true, false, true)}}},
+         {{press(10.00), key(KeyCode::escape, Action::consume), state(true, false, true)}}},
         {"Escape on a visible wheel is consumed",
          withSpace,
-         {{press(10.00), key(escape, Action::consume, visible), state(true, false, true)}}},
+         {{press(10.00), key(KeyCode::escape, Action::consume, visible), state(true, false, true)}}},
         {"the cancel key on a visible wheel is consumed",
          standard,
-         {{press(10.00), key(keyQ, Action::consume, {false, true, keyQ, false}), state(true, false, true)}}},
+         {{press(10.00), key(KeyCode::q, Action::consume, {false, true, KeyCode::q, false}),
+           state(true, false, true)}}},
         {"the cancel key before the wheel shows is a shortcut",
          standard,
-         {{press(10.00), key(keyQ, Action::shortcut, {false, false, keyQ, false}),
+         {{press(10.00), key(KeyCode::q, Action::shortcut, {false, false, KeyCode::q, false}),
            state(true, false, true)}}},
         {"an arrow steers a requested wheel and keeps the request",
          standard,
-         {{press(10.00), key(leftArrow, Action::wheel), key(upArrow, Action::wheel, repeated),
-           state(true, true, true)}}},
+         {{press(10.00), key(KeyCode::leftArrow, Action::wheel),
+           key(KeyCode::upArrow, Action::wheel, repeated), state(true, true, true)}}},
         {"an arrow steers a visible wheel",
          withSpace,
-         {{press(10.00), key(leftArrow, Action::wheel, visible), state(true, false, true)}}},
+         {{press(10.00), key(KeyCode::leftArrow, Action::wheel, visible), state(true, false, true)}}},
         {"an arrow after the request was withdrawn is a shortcut",
          standard,
-         {{press(10.00), call(Step::cancelWheel), key(leftArrow, Action::shortcut)}}},
+         {{press(10.00), call(Step::cancelWheel), key(KeyCode::leftArrow, Action::shortcut)}}},
         {"while recording every key is a shortcut",
          standard,
-         {{press(10.00), key(leftArrow, Action::shortcut, whileRecording),
-           key(escape, Action::shortcut, {false, true, std::nullopt, true})}}},
+         {{press(10.00), key(KeyCode::leftArrow, Action::shortcut, whileRecording),
+           key(KeyCode::escape, Action::shortcut, {false, true, std::nullopt, true})}}},
         {"while recording Space requests nothing",
          withSpace,
-         {{press(10.00), key(space, Action::shortcut, whileRecording), state(true, false, true)}}},
+         {{press(10.00), key(KeyCode::space, Action::shortcut, whileRecording), state(true, false, true)}}},
     };
     for (const Case& c : cases) {
         run(c);

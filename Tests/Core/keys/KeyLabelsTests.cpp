@@ -1,5 +1,6 @@
 #include "QtPrinters.h"
 #include "keys/KeyChord.h"
+#include "keys/KeyCode.h"
 #include "keys/KeyLabels.h"
 
 #include <gtest/gtest.h>
@@ -14,16 +15,16 @@ TEST(KeyLabels, NamesKeysByTableCharactersOrCode) {
         QString label;
     };
     const Case cases[] = {
-        {49, std::nullopt, std::nullopt, QStringLiteral("Space")},
-        {36, QStringLiteral("\r"), QStringLiteral("\r"), QStringLiteral("↩")},
-        {111, QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("F12")},
-        {90, std::nullopt, std::nullopt, QStringLiteral("F20")},
-        {0, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("A")},
-        {0, std::nullopt, QStringLiteral("q"), QStringLiteral("Q")},
-        {12, QStringLiteral("\u0001q\u007f\u200e"), std::nullopt, QStringLiteral("Q")},
-        {33, QStringLiteral("ü"), QStringLiteral("u"), QStringLiteral("Ü")},
-        {42, QStringLiteral("\\"), std::nullopt, QStringLiteral("\\")},
-        {50, QStringLiteral("\u001b"), QStringLiteral("a"), QString()},
+        {KeyCode::space, std::nullopt, std::nullopt, QStringLiteral("Space")},
+        {KeyCode::returnKey, QStringLiteral("\r"), QStringLiteral("\r"), QStringLiteral("↩")},
+        {KeyCode::f12, QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("F12")},
+        {KeyCode::f20, std::nullopt, std::nullopt, QStringLiteral("F20")},
+        {KeyCode::a, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("A")},
+        {KeyCode::a, std::nullopt, QStringLiteral("q"), QStringLiteral("Q")},
+        {KeyCode::q, QStringLiteral("\u0001q\u007f\u200e"), std::nullopt, QStringLiteral("Q")},
+        {KeyCode::leftBracket, QStringLiteral("ü"), QStringLiteral("u"), QStringLiteral("Ü")},
+        {KeyCode::backslash, QStringLiteral("\\"), std::nullopt, QStringLiteral("\\")},
+        {KeyCode::grave, QStringLiteral("\u001b"), QStringLiteral("a"), QString()},
         {50, QString(), QStringLiteral("a"), QString()},
         {93, std::nullopt, std::nullopt, QStringLiteral("键 93")},
         {65535, std::nullopt, std::nullopt, QStringLiteral("键 65535")},
@@ -38,7 +39,7 @@ TEST(KeyLabels, NamesKeysByTableCharactersOrCode) {
 
 TEST(KeyLabels, ChordsForDisplay) {
     const ShortcutModifiers all = ShortcutModifiers::all();
-    const KeyChord hyperSpace{all, KeyInput{49, QStringLiteral("Space")}};
+    const KeyChord hyperSpace{all, KeyInput{KeyCode::space, QStringLiteral("Space")}};
     EXPECT_EQ(hyperSpace.displayKeyNames(), QStringLiteral("Control + Option + Command + Shift + 空格"));
     const KeyChord commandShift{ShortcutModifiers::shift() | ShortcutModifiers::command(), std::nullopt};
     EXPECT_EQ(commandShift.displayKeyNames(), QStringLiteral("Command + Shift"));
@@ -46,18 +47,19 @@ TEST(KeyLabels, ChordsForDisplay) {
               (QStringList{ShortcutModifiers::shift().symbols(), ShortcutModifiers::command().symbols()}));
 
     // The stored label is relabelled: a lower-case recording reads upper-case, a named key gets its name.
-    const KeyChord controlQ{ShortcutModifiers::control(), KeyInput{12, QStringLiteral("q")}};
+    const KeyChord controlQ{ShortcutModifiers::control(), KeyInput{KeyCode::q, QStringLiteral("q")}};
     EXPECT_EQ(controlQ.displayKeyNames(), QStringLiteral("Control + Q"));
     EXPECT_EQ(controlQ.displayKeycaps(),
               (QStringList{ShortcutModifiers::control().symbols(), QStringLiteral("Q")}));
-    const KeyChord optionReturn{ShortcutModifiers::option(), KeyInput{36, QStringLiteral("Return")}};
+    const KeyChord optionReturn{ShortcutModifiers::option(),
+                                KeyInput{KeyCode::returnKey, QStringLiteral("Return")}};
     EXPECT_EQ(optionReturn.displayKeycaps().last(), QStringLiteral("↩"));
     const KeyChord keyOnly{ShortcutModifiers::none(), controlQ.key};
     EXPECT_EQ(keyOnly.displayKeycaps(), QStringList{QStringLiteral("Q")});
 
     // Another layout's labeler names the key; Space is always named in words.
     const KeyLabeler cyrillic = [](const KeyInput& key) {
-        return key.code == 12 ? QStringLiteral("Й") : key.label;
+        return key.code == KeyCode::q ? QStringLiteral("Й") : key.label;
     };
     EXPECT_EQ(controlQ.displayKeyNames(cyrillic), QStringLiteral("Control + Й"));
     EXPECT_EQ(controlQ.displayKeycaps(cyrillic).last(), QStringLiteral("Й"));

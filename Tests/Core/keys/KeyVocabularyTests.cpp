@@ -2,6 +2,7 @@
 #include "foundation/Json.h"
 #include "keys/CancellationMode.h"
 #include "keys/KeyChord.h"
+#include "keys/KeyCode.h"
 #include "keys/Shortcut.h"
 
 #include <QJsonDocument>
@@ -23,27 +24,27 @@ TEST(KeyInput, ValidityAtItsEdges) {
         bool valid;
     };
     const Case cases[] = {
-        {0, QStringLiteral("A"), true},
-        {53, QStringLiteral("Esc"), true},
-        {123, QStringLiteral("←"), true},
-        {49, QStringLiteral("Space"), true},
+        {KeyCode::a, QStringLiteral("A"), true},
+        {KeyCode::escape, QStringLiteral("Esc"), true},
+        {KeyCode::leftArrow, QStringLiteral("←"), true},
+        {KeyCode::space, QStringLiteral("Space"), true},
         {127, QStringLiteral("x"), true},
         {128, QStringLiteral("x"), false},
-        {53 + 1, QStringLiteral("x"), false},
-        {57, QStringLiteral("Caps Lock"), false},
-        {63, QStringLiteral("fn"), false},
-        {64, QStringLiteral("F17"), true},
-        {12, QString(), false},
-        {12, QString(24, u'Q'), true},
-        {12, QString(25, u'Q'), false},
-        {12, QString(24, u'⌫'), true},
-        {12, QStringLiteral("🇨🇳").repeated(24), true},
-        {12, QStringLiteral("🇨🇳").repeated(25), false},
+        {KeyCode::rightCommand, QStringLiteral("x"), false},
+        {KeyCode::capsLock, QStringLiteral("Caps Lock"), false},
+        {KeyCode::function, QStringLiteral("fn"), false},
+        {KeyCode::f17, QStringLiteral("F17"), true},
+        {KeyCode::q, QString(), false},
+        {KeyCode::q, QString(24, u'Q'), true},
+        {KeyCode::q, QString(25, u'Q'), false},
+        {KeyCode::q, QString(24, u'⌫'), true},
+        {KeyCode::q, QStringLiteral("🇨🇳").repeated(24), true},
+        {KeyCode::q, QStringLiteral("🇨🇳").repeated(25), false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ((KeyInput{c.code, c.label}.isValid()), c.valid) << c.code << " " << c.label.toStdString();
     }
-    EXPECT_TRUE((KeyInput{126, QStringLiteral("↑")}.isArrow()));
+    EXPECT_TRUE((KeyInput{KeyCode::upArrow, QStringLiteral("↑")}.isArrow()));
     EXPECT_FALSE((KeyInput{127, QStringLiteral("x")}.isArrow()));
 }
 
@@ -57,15 +58,15 @@ TEST(KeyChord, ValidityAtItsEdges) {
         {chord(1), true},
         {chord(15), true},
         {chord(16), false},
-        {chord(17, KeyInput{12, QStringLiteral("Q")}), false},
-        {chord(8, KeyInput{12, QStringLiteral("Q")}), true},
-        {chord(0, KeyInput{12, QStringLiteral("Q")}), false},
-        {chord(1, KeyInput{53, QStringLiteral("Esc")}), false},
-        {chord(1, KeyInput{123, QStringLiteral("←")}), false},
-        {chord(1, KeyInput{126, QStringLiteral("↑")}), false},
-        {chord(1, KeyInput{122, QStringLiteral("F1")}), true},
-        {chord(1, KeyInput{57, QStringLiteral("Caps Lock")}), false},
-        {chord(1, KeyInput{12, QString()}), false},
+        {chord(17, KeyInput{KeyCode::q, QStringLiteral("Q")}), false},
+        {chord(8, KeyInput{KeyCode::q, QStringLiteral("Q")}), true},
+        {chord(0, KeyInput{KeyCode::q, QStringLiteral("Q")}), false},
+        {chord(1, KeyInput{KeyCode::escape, QStringLiteral("Esc")}), false},
+        {chord(1, KeyInput{KeyCode::leftArrow, QStringLiteral("←")}), false},
+        {chord(1, KeyInput{KeyCode::upArrow, QStringLiteral("↑")}), false},
+        {chord(1, KeyInput{KeyCode::f1, QStringLiteral("F1")}), true},
+        {chord(1, KeyInput{KeyCode::capsLock, QStringLiteral("Caps Lock")}), false},
+        {chord(1, KeyInput{KeyCode::q, QString()}), false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.chord.isValid(), c.valid) << c.chord.symbols().toStdString();
@@ -73,12 +74,12 @@ TEST(KeyChord, ValidityAtItsEdges) {
 }
 
 TEST(KeyChord, EqualityUsesLabelsWhileSameKeysIgnoresThem) {
-    const KeyChord space = chord(1, KeyInput{49, QStringLiteral("Space")});
-    const KeyChord spaceChinese = chord(1, KeyInput{49, QStringLiteral("空格")});
+    const KeyChord space = chord(1, KeyInput{KeyCode::space, QStringLiteral("Space")});
+    const KeyChord spaceChinese = chord(1, KeyInput{KeyCode::space, QStringLiteral("空格")});
     EXPECT_NE(space, spaceChinese);
     EXPECT_TRUE(space.hasSameKeys(spaceChinese));
-    EXPECT_FALSE(space.hasSameKeys(chord(3, KeyInput{49, QStringLiteral("Space")})));
-    EXPECT_FALSE(space.hasSameKeys(chord(1, KeyInput{50, QStringLiteral("Space")})));
+    EXPECT_FALSE(space.hasSameKeys(chord(3, KeyInput{KeyCode::space, QStringLiteral("Space")})));
+    EXPECT_FALSE(space.hasSameKeys(chord(1, KeyInput{KeyCode::grave, QStringLiteral("Space")})));
     EXPECT_FALSE(space.hasSameKeys(chord(1)));
     EXPECT_TRUE(chord(3).hasSameKeys(chord(3)));
     EXPECT_EQ(chord(3), chord(3));
@@ -89,8 +90,8 @@ TEST(KeyChord, DisplayTexts) {
     EXPECT_EQ(ShortcutModifiers{15}.symbols(), QStringLiteral("⌃ ⌥ ⇧ ⌘"));
     EXPECT_EQ(ShortcutModifiers{0}.symbols(), QString());
     EXPECT_EQ(ShortcutModifiers{0x1F}.symbols(), QStringLiteral("⌃ ⌥ ⇧ ⌘"));
-    EXPECT_EQ(chord(8, KeyInput{12, QStringLiteral("Q")}).symbols(), QStringLiteral("⌘ Q"));
-    EXPECT_EQ(chord(0, KeyInput{12, QStringLiteral("Q")}).symbols(), QStringLiteral(" Q"));
+    EXPECT_EQ(chord(8, KeyInput{KeyCode::q, QStringLiteral("Q")}).symbols(), QStringLiteral("⌘ Q"));
+    EXPECT_EQ(chord(0, KeyInput{KeyCode::q, QStringLiteral("Q")}).symbols(), QStringLiteral(" Q"));
     EXPECT_EQ(chord(9).symbols(), QStringLiteral("⌃ ⌘"));
 }
 
@@ -102,7 +103,7 @@ TEST(KeyChord, PressAndReleaseState) {
     EXPECT_TRUE(control.isFullyReleased(ShortcutModifiers{2}, false));
     EXPECT_TRUE(control.isFullyReleased(ShortcutModifiers{0}, true)) << "a keyless chord ignores keys";
 
-    const KeyChord withKey = chord(9, KeyInput{12, QStringLiteral("Q")});
+    const KeyChord withKey = chord(9, KeyInput{KeyCode::q, QStringLiteral("Q")});
     EXPECT_FALSE(withKey.isPressed(ShortcutModifiers{9}, false));
     EXPECT_TRUE(withKey.isPressed(ShortcutModifiers{9}, true));
     EXPECT_FALSE(withKey.isFullyReleased(ShortcutModifiers{0}, true));
@@ -130,7 +131,7 @@ TEST(KeyChord, JsonForms) {
     EXPECT_FALSE(withNull.toJson().contains(QStringLiteral("key")));
 
     const KeyChord full = parse(R"({"modifiers": 9, "key": {"code": 12, "label": "Q"}})");
-    EXPECT_EQ(full, chord(9, KeyInput{12, QStringLiteral("Q")}));
+    EXPECT_EQ(full, chord(9, KeyInput{KeyCode::q, QStringLiteral("Q")}));
     EXPECT_EQ(KeyChord::fromJson(full.toJson()), full);
     EXPECT_EQ(parse(R"({"modifiers": 200})").modifiers.rawValue, 200) << "reading does not validate";
 

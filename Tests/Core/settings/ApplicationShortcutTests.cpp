@@ -1,5 +1,6 @@
 #include "QtPrinters.h"
 #include "foundation/Json.h"
+#include "keys/KeyCode.h"
 #include "settings/ApplicationShortcut.h"
 #include "settings/Configuration.h"
 
@@ -29,10 +30,10 @@ constexpr std::uint8_t option = 2;
 constexpr std::uint8_t shift = 4;
 constexpr std::uint8_t command = 8;
 
-const KeyInput letterT = key(17, QStringLiteral("T"));
-const KeyInput digit1 = key(18, QStringLiteral("1"));
-const KeyInput f18 = key(79, QStringLiteral("F18"));
-const KeyInput space = key(49, QStringLiteral("Space"));
+const KeyInput letterT = key(KeyCode::t, QStringLiteral("T"));
+const KeyInput digit1 = key(KeyCode::one, QStringLiteral("1"));
+const KeyInput f18 = key(KeyCode::f18, QStringLiteral("F18"));
+const KeyInput space = key(KeyCode::space, QStringLiteral("Space"));
 
 const QString invalidOrdinary = QStringLiteral("请使用修饰键加一个普通按键。");
 const QString activationTaken = QStringLiteral("这组按键已用于呼出轮盘，请换一组。");
@@ -120,12 +121,12 @@ TEST(ApplicationShortcut, ChordPredicates) {
         {chord(16, digit1), false, false},
         {chord(control), false, false},
         {chord(0), false, false},
-        {chord(shift, key(53, QStringLiteral("Esc"))), false, false},
-        {chord(shift, key(125, QStringLiteral("Down"))), false, false},
-        {chord(0, key(56, QStringLiteral("Shift"))), false, false},
+        {chord(shift, key(KeyCode::escape, QStringLiteral("Esc"))), false, false},
+        {chord(shift, key(KeyCode::downArrow, QStringLiteral("Down"))), false, false},
+        {chord(0, key(KeyCode::shift, QStringLiteral("Shift"))), false, false},
         {chord(0, key(128, QStringLiteral("x"))), false, false},
-        {chord(0, key(18, QString(25, u'1'))), false, false},
-        {chord(0, key(18, QString(24, u'1'))), false, true},
+        {chord(0, key(KeyCode::one, QString(25, u'1'))), false, false},
+        {chord(0, key(KeyCode::one, QString(24, u'1'))), false, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.chord.isApplicationShortcut(), c.application) << c.chord.symbols().toStdString();
@@ -143,10 +144,12 @@ TEST(ApplicationShortcutConflicts, OrdinaryChord) {
     };
     const Case cases[] = {
         {"no key", [](Fixture&) {}, chord(control), false, invalidOrdinary},
-        {"Escape", [](Fixture&) {}, chord(control, key(53, QStringLiteral("Esc"))), false, invalidOrdinary},
+        {"Escape", [](Fixture&) {}, chord(control, key(KeyCode::escape, QStringLiteral("Esc"))), false,
+         invalidOrdinary},
         {"no modifier", [](Fixture&) {}, chord(0, digit1), false, invalidOrdinary},
         {"the activation chord", [](Fixture&) {},
-         chord(control | option | command, key(49, QStringLiteral("SPACE"))), false, activationTaken},
+         chord(control | option | command, key(KeyCode::space, QStringLiteral("SPACE"))), false,
+         activationTaken},
         {"the activation chord switched off", [](Fixture& f) { f.config.activationShortcutEnabled = false; },
          chord(control | option | command, space), false, std::nullopt},
         {"a custom activation chord", [](Fixture& f) { f.config.customShortcut = chord(command, digit1); },
@@ -165,12 +168,12 @@ TEST(ApplicationShortcutConflicts, OrdinaryChord) {
          false, std::nullopt},
         {"the hyper-key source, whatever the modifiers",
          [](Fixture& f) {
-             f.config.hyperKey.source = HyperKeySource{79, QStringLiteral("F18")};
+             f.config.hyperKey.source = HyperKeySource{KeyCode::f18, QStringLiteral("F18")};
          },
          chord(command, f18), false, keyIsHyper},
         {"the source of a disabled hyper key",
          [](Fixture& f) {
-             f.config.hyperKey.source = HyperKeySource{79, QStringLiteral("F18")};
+             f.config.hyperKey.source = HyperKeySource{KeyCode::f18, QStringLiteral("F18")};
              f.config.hyperKey.enabled = false;
          },
          chord(command, f18), false, std::nullopt},
@@ -195,29 +198,33 @@ TEST(ApplicationShortcutConflicts, HyperChord) {
         std::optional<QString> expected;
     };
     const Case cases[] = {
-        {"a key alone", [](Fixture&) {}, chord(0, key(19, QStringLiteral("2"))), std::nullopt},
-        {"Shift with a key", [](Fixture&) {}, chord(shift, key(19, QStringLiteral("2"))), std::nullopt},
-        {"Escape", [](Fixture&) {}, chord(0, key(53, QStringLiteral("Esc"))), notCompanion},
-        {"an arrow", [](Fixture&) {}, chord(0, key(124, QStringLiteral("Right"))), notCompanion},
-        {"a modifier key", [](Fixture&) {}, chord(0, key(58, QStringLiteral("Option"))), notCompanion},
-        {"a 25-character label", [](Fixture&) {}, chord(0, key(19, QString(25, u'2'))), notCompanion},
+        {"a key alone", [](Fixture&) {}, chord(0, key(KeyCode::two, QStringLiteral("2"))), std::nullopt},
+        {"Shift with a key", [](Fixture&) {}, chord(shift, key(KeyCode::two, QStringLiteral("2"))),
+         std::nullopt},
+        {"Escape", [](Fixture&) {}, chord(0, key(KeyCode::escape, QStringLiteral("Esc"))), notCompanion},
+        {"an arrow", [](Fixture&) {}, chord(0, key(KeyCode::rightArrow, QStringLiteral("Right"))),
+         notCompanion},
+        {"a modifier key", [](Fixture&) {}, chord(0, key(KeyCode::option, QStringLiteral("Option"))),
+         notCompanion},
+        {"a 25-character label", [](Fixture&) {}, chord(0, key(KeyCode::two, QString(25, u'2'))),
+         notCompanion},
         {"no key", [](Fixture&) {}, chord(shift), notCompanion},
         {"an invalid source",
          [](Fixture& f) {
-             f.config.hyperKey.source = HyperKeySource{57, QString()};
+             f.config.hyperKey.source = HyperKeySource{KeyCode::capsLock, QString()};
          },
-         chord(0, key(19, QStringLiteral("2"))), sourceInvalid},
+         chord(0, key(KeyCode::two, QStringLiteral("2"))), sourceInvalid},
         {"the source itself",
          [](Fixture& f) {
-             f.config.hyperKey.source = HyperKeySource{80, QStringLiteral("F19")};
+             f.config.hyperKey.source = HyperKeySource{KeyCode::f19, QStringLiteral("F19")};
          },
-         chord(command, key(80, QStringLiteral("F19"))), keyIsHyper},
+         chord(command, key(KeyCode::f19, QStringLiteral("F19"))), keyIsHyper},
         {"F18 under Caps Lock", [](Fixture&) {}, chord(0, f18), keyIsHyper},
         {"F18 under Caps Lock while the hyper key is off",
          [](Fixture& f) { f.config.hyperKey.enabled = false; }, chord(0, f18), keyIsHyper},
         {"F18 under F19",
          [](Fixture& f) {
-             f.config.hyperKey.source = HyperKeySource{80, QStringLiteral("F19")};
+             f.config.hyperKey.source = HyperKeySource{KeyCode::f19, QStringLiteral("F19")};
          },
          chord(0, f18), std::nullopt},
         {"Space under key and Space",
@@ -231,12 +238,12 @@ TEST(ApplicationShortcutConflicts, HyperChord) {
          [](Fixture& f) { f.config.cancellationMode = CancellationMode::oppositeDirection; },
          chord(0, KeyInput::period()), std::nullopt},
         {"another entry's hyper chord, whatever its label", [](Fixture&) {},
-         chord(0, key(18, QStringLiteral("!"))), hyperAssigned(QStringLiteral("「Gamma」"))},
+         chord(0, key(KeyCode::one, QStringLiteral("!"))), hyperAssigned(QStringLiteral("「Gamma」"))},
         {"same key, other modifiers", [](Fixture&) {}, chord(option, digit1), std::nullopt},
         {"another entry's ordinary chord is another world", [](Fixture&) {}, chord(control | option, letterT),
          std::nullopt},
         {"the activation chord is another world", [](Fixture& f) { f.config.cancelKey = KeyInput::period(); },
-         chord(control | option | command, key(40, QStringLiteral("K"))), std::nullopt},
+         chord(control | option | command, key(KeyCode::k, QStringLiteral("K"))), std::nullopt},
     };
     for (const Case& c : cases) {
         Fixture fixture;

@@ -1,5 +1,6 @@
 #include "QtPrinters.h"
 #include "foundation/Json.h"
+#include "keys/KeyCode.h"
 #include "settings/Configuration.h"
 #include "settings/SettingsDocument.h"
 
@@ -34,10 +35,10 @@ Configuration read(const char* text) {
 }
 
 const KeyInput period = KeyInput::period();
-const KeyInput deleteKey = key(51, "⌫");
-const KeyInput tab = key(48, "⇥");
-const KeyInput space = key(49, "Space");
-const KeyInput letterK = key(40, "K");
+const KeyInput deleteKey = key(KeyCode::deleteKey, "⌫");
+const KeyInput tab = key(KeyCode::tab, "⇥");
+const KeyInput space = key(KeyCode::space, "Space");
+const KeyInput letterK = key(KeyCode::k, "K");
 
 } // namespace
 
@@ -232,7 +233,7 @@ TEST(ConfigurationValidation, CancelKeyRepairsUnderReservedCodes) {
         KeyInput cancelKey;
         KeyInput expected;
     };
-    const HyperKeySource periodSource{47, QStringLiteral(".")};
+    const HyperKeySource periodSource{KeyCode::period, QStringLiteral(".")};
     const Case cases[] = {
         {"hyper key on the period", [&](Configuration& c) { c.hyperKey.source = periodSource; }, period,
          deleteKey},
@@ -269,26 +270,26 @@ TEST(ConfigurationValidation, CancelKeyRepairsUnderReservedCodes) {
              c.activationShortcutEnabled = false;
          },
          space, space},
-        {"Escape stays", [](Configuration&) {}, key(53, "Esc"), key(53, "Esc")},
-        {"an arrow is replaced", [](Configuration&) {}, key(126, "Up"), period},
-        {"an empty label is replaced", [](Configuration&) {}, key(12, ""), period},
-        {"a modifier key is replaced", [](Configuration&) {}, key(56, "Shift"), period},
+        {"Escape stays", [](Configuration&) {}, key(KeyCode::escape, "Esc"), key(KeyCode::escape, "Esc")},
+        {"an arrow is replaced", [](Configuration&) {}, key(KeyCode::upArrow, "Up"), period},
+        {"an empty label is replaced", [](Configuration&) {}, key(KeyCode::q, ""), period},
+        {"a modifier key is replaced", [](Configuration&) {}, key(KeyCode::shift, "Shift"), period},
         {"the hyper key's own key",
          [](Configuration& c) {
-             c.hyperKey.source = HyperKeySource{80, QStringLiteral("F19")};
+             c.hyperKey.source = HyperKeySource{KeyCode::f19, QStringLiteral("F19")};
          },
-         key(80, "F19"), period},
+         key(KeyCode::f19, "F19"), period},
         {"a disabled hyper key reserves nothing",
          [](Configuration& c) {
              c.hyperKey.enabled = false;
-             c.hyperKey.source = HyperKeySource{80, QStringLiteral("F19")};
+             c.hyperKey.source = HyperKeySource{KeyCode::f19, QStringLiteral("F19")};
          },
-         key(80, "F19"), key(80, "F19")},
+         key(KeyCode::f19, "F19"), key(KeyCode::f19, "F19")},
         {"an invalid hyper source is repaired before reserving",
          [](Configuration& c) {
-             c.hyperKey.source = HyperKeySource{49, QStringLiteral("Space")};
+             c.hyperKey.source = HyperKeySource{KeyCode::space, QStringLiteral("Space")};
          },
-         key(57, "x"), period},
+         key(KeyCode::capsLock, "x"), period},
     };
     for (const Case& c : cases) {
         Configuration config;
@@ -312,8 +313,8 @@ TEST(ConfigurationValidation, InvalidCustomChordAndHyperSourceAreReplaced) {
     Configuration config;
     config.hyperKey.enabled = false;
     config.shortcut = Shortcut::controlOptionCommandSpace;
-    config.customShortcut = chord(1, key(53, "Esc"));
-    config.hyperKey.source = HyperKeySource{49, QStringLiteral("Space")};
+    config.customShortcut = chord(1, key(KeyCode::escape, "Esc"));
+    config.hyperKey.source = HyperKeySource{KeyCode::space, QStringLiteral("Space")};
     config.hyperKey.includesShift = false;
     config.hyperKey.wheelTrigger = HyperWheelTrigger::keyAndSpace;
     config.hyperKey.doubleTapOriginalKey = false;
@@ -337,10 +338,11 @@ TEST(ConfigurationValidation, ApplicationShortcutsAreRepairedEntryByEntry) {
     Configuration config;
     config.applicationShortcuts = {
         ApplicationShortcut(shared, folder, chord(3, letterK)),
-        ApplicationShortcut(shared, app("first"), chord(3, letterK), chord(0, key(18, "1"))),
+        ApplicationShortcut(shared, app("first"), chord(3, letterK), chord(0, key(KeyCode::one, "1"))),
         ApplicationShortcut(emptyTarget),
-        ApplicationShortcut(shared, app("second"), chord(3), chord(16, key(18, "1"))),
-        ApplicationShortcut(app("third"), chord(3, key(53, "Esc")), chord(4, key(123, "Left"))),
+        ApplicationShortcut(shared, app("second"), chord(3), chord(16, key(KeyCode::one, "1"))),
+        ApplicationShortcut(app("third"), chord(3, key(KeyCode::escape, "Esc")),
+                            chord(4, key(KeyCode::leftArrow, "Left"))),
         ApplicationShortcut(app("fourth"), chord(16, letterK), chord(2)),
     };
 
@@ -350,7 +352,8 @@ TEST(ConfigurationValidation, ApplicationShortcutsAreRepairedEntryByEntry) {
     EXPECT_EQ(first.application, app("first")) << "the folder and the empty target are gone";
     EXPECT_EQ(first.id, shared) << "the first kept entry keeps its id although a removed one had it before";
     EXPECT_EQ(first.shortcut, chord(3, letterK));
-    EXPECT_EQ(first.hyperShortcut, chord(0, key(18, "1"))) << "a hyper chord without modifiers stays";
+    EXPECT_EQ(first.hyperShortcut, chord(0, key(KeyCode::one, "1")))
+        << "a hyper chord without modifiers stays";
 
     const ApplicationShortcut& second = valid.applicationShortcuts[1];
     EXPECT_EQ(second.application, app("second"));
@@ -401,7 +404,7 @@ TEST(ConfigurationDerivedValues, ActivationLabel) {
         {[](Configuration& c) { c.hyperKey.wheelTrigger = HyperWheelTrigger::keyAndSpace; },
          QStringLiteral("Caps Lock + 空格")},
         {[](Configuration& c) {
-             c.hyperKey.source = HyperKeySource{80, QStringLiteral("F19")};
+             c.hyperKey.source = HyperKeySource{KeyCode::f19, QStringLiteral("F19")};
          },
          QStringLiteral("F19")},
         {[](Configuration& c) {
@@ -473,7 +476,7 @@ TEST(ConfigurationMigration, OnlyEntriesWithoutTheMemberMigrateAndOnlyWhenAllowe
         {"F18 under Caps Lock is reserved", "{}", "",
          R"({"modifiers": 15, "key": {"code": 79, "label": "F18"}})", std::nullopt},
         {"F18 under a right Command source", R"({"source": {"code": 54, "label": "R-Command"}})", "",
-         R"({"modifiers": 15, "key": {"code": 79, "label": "F18"}})", chord(0, key(79, "F18"))},
+         R"({"modifiers": 15, "key": {"code": 79, "label": "F18"}})", chord(0, key(KeyCode::f18, "F18"))},
         {"migration runs whether the hyper key is on or off", R"({"enabled": false})", "",
          R"({"modifiers": 15, "key": {"code": 40, "label": "K"}})", chord(0, letterK)},
     };
@@ -529,14 +532,14 @@ TEST(SettingsDocument, ReadingWhatWasWrittenGivesAnEqualConfiguration) {
     config.slots[0] = LaunchItem{QStringLiteral("Web"), QStringLiteral("https://example.org/a?b=1"),
                                  LaunchItem::Kind::website};
     config.slots[5] = app("editor");
-    config.customShortcut = chord(10, key(40, "K"));
+    config.customShortcut = chord(10, key(KeyCode::k, "K"));
     config.applicationShortcuts = {
-        ApplicationShortcut(app("mail"), chord(3, letterK), chord(4, key(18, "1"))),
-        ApplicationShortcut(app("term"), std::nullopt, chord(0, key(17, "T"))),
+        ApplicationShortcut(app("mail"), chord(3, letterK), chord(4, key(KeyCode::one, "1"))),
+        ApplicationShortcut(app("term"), std::nullopt, chord(0, key(KeyCode::t, "T"))),
         ApplicationShortcut(app("notes"))};
     config.hyperKey.wheelTrigger = HyperWheelTrigger::keyAndSpace;
     config.cancellationMode = CancellationMode::oppositeDirection;
-    config.cancelKey = key(53, "Esc");
+    config.cancelKey = key(KeyCode::escape, "Esc");
     config.activationDelay = 0.27;
     config.deadZone = 41.5;
     config.glassOpacity = 0.33;

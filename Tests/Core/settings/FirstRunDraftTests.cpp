@@ -1,5 +1,6 @@
 #include "QtPrinters.h"
 #include "foundation/Json.h"
+#include "keys/KeyCode.h"
 #include "settings/FirstRunDraft.h"
 
 #include <QJsonDocument>
@@ -52,7 +53,7 @@ TEST(FirstRunDraft, BuiltFromAConfiguration) {
     EXPECT_FALSE(applied.customShortcut);
 
     config.hyperKey.enabled = false;
-    config.customShortcut = chord(5, KeyInput{96, QStringLiteral("F5")});
+    config.customShortcut = chord(5, KeyInput{KeyCode::f5, QStringLiteral("F5")});
     const FirstRunDraft fromChord(config);
     EXPECT_EQ(fromChord.input, FirstRunInput::standardShortcut);
     EXPECT_EQ(fromChord.shortcut, *config.customShortcut);
@@ -102,8 +103,8 @@ TEST(FirstRunDraft, PresetMatching) {
         Shortcut expectedPreset;
         std::optional<KeyChord> expectedCustom;
     };
-    const KeyChord controlShiftF5 = chord(5, KeyInput{96, QStringLiteral("F5")});
-    const KeyChord spaceInChinese = chord(11, KeyInput{49, QStringLiteral("空格")});
+    const KeyChord controlShiftF5 = chord(5, KeyInput{KeyCode::f5, QStringLiteral("F5")});
+    const KeyChord spaceInChinese = chord(11, KeyInput{KeyCode::space, QStringLiteral("空格")});
     const Case cases[] = {
         {"the Space preset", Shortcut(Shortcut::controlOptionCommandSpace).chord(),
          Shortcut::controlOptionCommandSpace, std::nullopt},
@@ -114,7 +115,7 @@ TEST(FirstRunDraft, PresetMatching) {
     for (const Case& c : cases) {
         Configuration before;
         before.shortcut = Shortcut::commandShift;
-        before.customShortcut = chord(9, KeyInput{40, QStringLiteral("K")});
+        before.customShortcut = chord(9, KeyInput{KeyCode::k, QStringLiteral("K")});
         const Configuration after =
             draft(FirstRunInput::standardShortcut, true, c.shortcut).applying(before, false);
         EXPECT_EQ(after.shortcut, c.expectedPreset) << c.what;
@@ -124,7 +125,7 @@ TEST(FirstRunDraft, PresetMatching) {
 
 TEST(FirstRunDraft, ApplyingRepairsAndKeepsTheRest) {
     FirstRunDraft d = draft(FirstRunInput::superKey, true);
-    d.hyperKey.source = HyperKeySource{80, QString()};
+    d.hyperKey.source = HyperKeySource{KeyCode::f19, QString()};
     EXPECT_FALSE(d.isValid());
 
     Configuration before;
@@ -151,14 +152,14 @@ TEST(FirstRunDraft, Validity) {
         {"ordinary input", [](FirstRunDraft& d) { d.input = FirstRunInput::standardShortcut; }, true},
         {"reserved source",
          [](FirstRunDraft& d) {
-             d.hyperKey.source = HyperKeySource{48, QStringLiteral("Tab")};
+             d.hyperKey.source = HyperKeySource{KeyCode::tab, QStringLiteral("Tab")};
          },
          false},
         {"chord without modifiers", [](FirstRunDraft& d) { d.shortcut = chord(0); }, false},
         {"switched-off chord on Escape",
          [](FirstRunDraft& d) {
              d.shortcutEnabled = false;
-             d.shortcut = chord(1, KeyInput{53, QStringLiteral("Esc")});
+             d.shortcut = chord(1, KeyInput{KeyCode::escape, QStringLiteral("Esc")});
          },
          false},
     };
@@ -173,7 +174,7 @@ TEST(FirstRunDraftDocument, RecommendedDraftAndRoundTrip) {
     EXPECT_EQ(FirstRunDraft::decode(recommendedDocument), FirstRunDraft::recommended());
 
     FirstRunDraft d =
-        draft(FirstRunInput::standardShortcut, false, chord(5, KeyInput{96, QStringLiteral("F5")}));
+        draft(FirstRunInput::standardShortcut, false, chord(5, KeyInput{KeyCode::f5, QStringLiteral("F5")}));
     d.step = FirstRunStep::permission;
     d.hyperKey.wheelTrigger = HyperWheelTrigger::keyAndSpace;
     const QByteArray bytes = d.encode();

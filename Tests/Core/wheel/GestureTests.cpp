@@ -1,3 +1,4 @@
+#include "keys/KeyCode.h"
 #include "wheel/GestureSession.h"
 #include "wheel/WheelSelection.h"
 
@@ -371,8 +372,9 @@ TEST(ArrowKey, KeyCodes) {
         std::uint16_t code;
         std::optional<ArrowKey> arrow;
     };
-    const Case cases[] = {{126, ArrowKey::up},    {125, ArrowKey::down}, {123, ArrowKey::left},
-                          {124, ArrowKey::right}, {122, std::nullopt},   {127, std::nullopt}};
+    const Case cases[] = {{KeyCode::upArrow, ArrowKey::up},     {KeyCode::downArrow, ArrowKey::down},
+                          {KeyCode::leftArrow, ArrowKey::left}, {KeyCode::rightArrow, ArrowKey::right},
+                          {KeyCode::f1, std::nullopt},          {127, std::nullopt}};
     for (const Case& c : cases) {
         EXPECT_EQ(ArrowKey::fromKeyCode(c.code), c.arrow) << c.code;
     }
