@@ -2,25 +2,23 @@
 
 #include "AccessibilityTrust.h"
 #include "applications/ApplicationPickerView.h"
+#include "applications/ApplicationShortcutRow.h"
 #include "hyperkey/HyperKeyController.h"
-#include "keys/KeyLabels.h"
-#include "keys/ShortcutRecorder.h"
+#include "kit/PermissionBadge.h"
+#include "kit/PermissionBanner.h"
 #include "kit/PlainToolTip.h"
 #include "kit/SettingsActionButton.h"
 #include "kit/SettingsText.h"
 #include "kit/SymbolIcon.h"
+#include "kit/SymbolLine.h"
 #include "kit/UiEnvironment.h"
 #include "store/Store.h"
 
-#include <QAccessibleWidget>
-#include <QApplication>
-#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -36,133 +34,6 @@ using Tone = SettingsActionButtonStyle::Tone;
 using Size = SettingsActionButtonStyle::Size;
 
 constexpr int sideInset = 32;
-constexpr int rowHeight = 32;
-constexpr int recorderGap = 32;
-constexpr int issueInset = 26;
-
-// The page's colours beyond the shared roles.
-struct PageColors {
-    QColor secondary;
-    QColor warning;
-    QColor body;
-    QColor emptySymbol;
-    QColor hairline;
-    QColor issue;
-    QColor orange;
-    bool dark;
-
-    static PageColors current() {
-        const UiColors colors = UiEnvironment::shared().colors();
-        const bool dark = UiEnvironment::shared().colorScheme() == ColorScheme::dark;
-        return {colors.secondaryText,
-                dark ? QColor::fromRgbF(0.98f, 0.74f, 0.36f) : QColor::fromRgbF(0.53f, 0.29f, 0.04f),
-                dark ? QColor::fromRgbF(1, 1, 1, 0.92f) : QColor::fromRgbF(0.14f, 0.17f, 0.19f),
-                kit::withOpacity(colors.accent, 0.8),
-                colors.hairline,
-                colors.warning,
-                colors.warning,
-                dark};
-    }
-};
-
-QString columnName(bool hyper) {
-    return hyper ? QStringLiteral("超级键") : QStringLiteral("普通快捷键");
-}
-
-// A symbol beside a label, as one line of the page.
-QWidget* symbolLine(const QString& symbol, QLabel* label, qreal points, int leadingInset, QWidget* parent) {
-    auto* line = new QWidget(parent);
-    auto* layout = new QHBoxLayout(line);
-    layout->setContentsMargins(leadingInset, 0, 0, 0);
-    layout->setSpacing(5);
-    auto* icon = new SymbolIcon(symbol, points, line);
-    icon->setObjectName(QStringLiteral("symbol"));
-    layout->addWidget(icon, 0, Qt::AlignTop);
-    label->setParent(line);
-    layout->addWidget(label, 1);
-    return line;
-}
-
-void setLineColor(QWidget* line, const QColor& color) {
-    if (auto* icon = line->findChild<SymbolIcon*>(QStringLiteral("symbol"))) {
-        icon->setColor(color);
-    }
-    for (QLabel* label : line->findChildren<QLabel*>()) {
-        setTextColor(label, color);
-    }
-}
-
-// The banner shown while the hyper key lacks the permission.
-class PermissionBanner : public QWidget {
-public:
-    explicit PermissionBanner(QWidget* parent) : QWidget(parent) {
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(14, 10, 14, 10);
-        row->setSpacing(10);
-        symbol_ = new SymbolIcon(QStringLiteral("lock.fill"), 15, this);
-        auto* symbolColumn = new QVBoxLayout;
-        symbolColumn->setContentsMargins(0, 1, 0, 0);
-        symbol_->setFixedWidth(20);
-        symbolColumn->addWidget(symbol_);
-        symbolColumn->addStretch(1);
-        row->addLayout(symbolColumn);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(4);
-        title_ = settingsLabel(QStringLiteral("超级键尚未授权"), 13, QFont::DemiBold, true, this);
-        body_ = settingsLabel(QStringLiteral("超级键组合可先设置，授权并启用后生效；普通快捷键可直接使用。"),
-                              12, QFont::Normal, true, this);
-        texts->addWidget(title_);
-        texts->addWidget(body_);
-        row->addLayout(texts, 1);
-        setAccessibleName(title_->text());
-        setAccessibleDescription(body_->text());
-    }
-
-    void applyColors(const PageColors& colors) {
-        symbol_->setColor(colors.warning);
-        setTextColor(title_, colors.warning);
-        setTextColor(body_, colors.body);
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const PageColors colors = PageColors::current();
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(kit::roundedRect(rect(), 9),
-                         kit::withOpacity(colors.orange, colors.dark ? 0.10 : 0.08));
-        kit::strokeInside(painter, rect(), 9, kit::withOpacity(colors.orange, colors.dark ? 0.30 : 0.24), 1);
-    }
-
-private:
-    SymbolIcon* symbol_;
-    QLabel* title_;
-    QLabel* body_;
-};
-
-// The "未授权" badge beside the hyper column's heading.
-class Badge : public QLabel {
-public:
-    explicit Badge(QWidget* parent) : QLabel(QStringLiteral("未授权"), parent) {
-        setTextFormat(Qt::PlainText);
-        setFont(kit::systemFont(10, QFont::DemiBold));
-        setContentsMargins(6, 3, 6, 3);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        const PageColors colors = PageColors::current();
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const qreal radius = height() / 2.0;
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(kit::withOpacity(colors.orange, colors.dark ? 0.16 : 0.12));
-        painter.drawRoundedRect(rect(), radius, radius);
-        painter.end();
-        QLabel::paintEvent(event);
-    }
-};
 
 // A widget that paints a hairline along its top edge.
 class HairlineTop : public QWidget {
@@ -172,276 +43,12 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.fillRect(QRectF(0, 0, width(), 0.5), kit::withOpacity(PageColors::current().hairline, 0.7));
+        painter.fillRect(QRectF(0, 0, width(), 0.5),
+                         kit::withOpacity(UiEnvironment::shared().colors().hairline, 0.7));
     }
 };
 
 } // namespace
-
-// One entry: handle, icon, name, the two chord columns and the remove button, with the recording hint and
-// the columns' messages below.
-class ApplicationShortcutRow : public QWidget {
-public:
-    ApplicationShortcutRow(ApplicationShortcutsView& view, const QUuid& id, QWidget* parent)
-        : QWidget(parent), view_(view), id_(id) {
-        setObjectName(QStringLiteral("shortcutRow"));
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(10, 12, 10, 12);
-        layout->setSpacing(8);
-        auto* main = new QHBoxLayout;
-        main->setSpacing(12);
-        handle_ = new SymbolIcon(QStringLiteral("line.3.horizontal"), 11, this);
-        handle_->setFixedSize(14, rowHeight);
-        handle_->setAttribute(Qt::WA_TransparentForMouseEvents);
-        main->addWidget(handle_);
-        icon_ = new QLabel(this);
-        icon_->setFixedSize(rowHeight, rowHeight);
-        icon_->setAccessibleName(QString());
-        main->addWidget(icon_);
-        name_ = settingsLabel(QString(), 13, QFont::Medium, false, this);
-        name_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        main->addWidget(name_, 1);
-        for (const bool hyper : {true, false}) {
-            Column& column = hyper ? hyperColumn_ : ordinaryColumn_;
-            auto* frame = new QWidget(this);
-            frame->setFixedSize(hyper ? ApplicationShortcutsView::hyperColumnWidth
-                                      : ApplicationShortcutsView::ordinaryColumnWidth,
-                                rowHeight);
-            auto* columnLayout = new QHBoxLayout(frame);
-            columnLayout->setContentsMargins(0, 0, 0, 0);
-            columnLayout->setSpacing(2);
-            column.recorder = new ShortcutRecorder::RecorderButton(frame);
-            column.recorder->setFixedSize(frame->width() - recorderGap, rowHeight);
-            columnLayout->addWidget(column.recorder);
-            column.clear = new SettingsActionButton(QString(), {Tone::quiet, Size::icon}, frame);
-            column.clear->setSymbol(QStringLiteral("xmark.circle"));
-            columnLayout->addWidget(column.clear);
-            QObject::connect(column.clear, &QAbstractButton::clicked, this,
-                             [this, hyper] { view_.cleared(id_, hyper); });
-            main->addWidget(frame);
-        }
-        remove_ = new SettingsActionButton(QString(), {Tone::destructive, Size::icon}, this);
-        remove_->setSymbol(QStringLiteral("trash"));
-        remove_->setToolTip(plainToolTip(QStringLiteral("从列表移除应用")));
-        QObject::connect(remove_, &QAbstractButton::clicked, this, [this] { view_.remove(id_); });
-        auto* removeRow = new QHBoxLayout;
-        removeRow->setSpacing(2);
-        removeRow->addWidget(remove_);
-        main->addLayout(removeRow);
-        layout->addLayout(main);
-
-        hintText_ = settingsLabel(QString(), 11, QFont::Normal, true, this);
-        hint_ = symbolLine(QStringLiteral("keyboard"), hintText_, 11, issueInset, this);
-        layout->addWidget(hint_);
-        hyperIssueText_ = settingsLabel(QString(), 11, QFont::Normal, true, this);
-        hyperIssue_ =
-            symbolLine(QStringLiteral("exclamationmark.triangle"), hyperIssueText_, 11, issueInset, this);
-        layout->addWidget(hyperIssue_);
-        ordinaryIssueText_ = settingsLabel(QString(), 11, QFont::Normal, true, this);
-        ordinaryIssue_ =
-            symbolLine(QStringLiteral("exclamationmark.triangle"), ordinaryIssueText_, 11, issueInset, this);
-        layout->addWidget(ordinaryIssue_);
-    }
-
-    ~ApplicationShortcutRow() override {
-        // A recording still running ends while the page can still hear of it.
-        delete hyperColumn_.recorder;
-        delete ordinaryColumn_.recorder;
-    }
-
-    const QUuid& id() const { return id_; }
-    ShortcutRecorder::RecorderButton* hyperRecorder() const { return hyperColumn_.recorder; }
-
-    void update(const ApplicationShortcut& entry, Store& store) {
-        const Configuration& config = store.config();
-        const QString name = store.displayName(entry.application);
-        const bool editable = view_.canEdit();
-        const PageColors colors = PageColors::current();
-        const QString& sourceLabel = config.hyperKey.source.label;
-
-        setAccessibleName(name);
-        handle_->setAccessibleName(QStringLiteral("拖动排序：") + name);
-        handle_->setToolTip(plainToolTip(QStringLiteral("拖动以调整") + name + QStringLiteral("的顺序")));
-        handle_->setColor(kit::withOpacity(colors.secondary, 0.65));
-        const LaunchItemIcon picture = store.icon(entry.application);
-        const qreal ratio = devicePixelRatioF();
-        QPixmap pixmap;
-        if (picture.symbolName) {
-            pixmap = QPixmap::fromImage(SymbolIcon::image(
-                *picture.symbolName, QSize(rowHeight, rowHeight) * ratio, colors.secondary));
-        } else if (!picture.image.isNull()) {
-            pixmap = picture.image.pixmap(QSize(rowHeight, rowHeight), ratio);
-        }
-        pixmap.setDevicePixelRatio(ratio);
-        icon_->setPixmap(pixmap);
-        name_->setText(name);
-        name_->setToolTip(plainToolTip(entry.application.target));
-        setTextColor(name_, UiEnvironment::shared().colors().primaryText);
-
-        const KeyLabeler labeler = KeyLabels::currentLayoutLabel;
-        QString ordinaryTitle = QStringLiteral("设置快捷键");
-        std::optional<QStringList> ordinaryKeycaps;
-        if (entry.shortcut) {
-            KeyChord relabelled = *entry.shortcut;
-            if (relabelled.key) {
-                relabelled.key->label = labeler(*relabelled.key);
-            }
-            ordinaryTitle = relabelled.symbols();
-            ordinaryKeycaps = entry.shortcut->displayKeycaps(labeler);
-        }
-        QStringList hyperKeycaps;
-        QString hyperTitle = QStringLiteral("设置超级键");
-        if (entry.hyperShortcut) {
-            hyperKeycaps = QStringList{sourceLabel} + entry.hyperShortcut->displayKeycaps(labeler);
-            hyperTitle = hyperKeycaps.join(QStringLiteral(" + "));
-        }
-
-        HyperKeyController& controller = store.hyperKey();
-        ShortcutRecorder hyper;
-        hyper.title = hyperTitle;
-        hyper.chord = entry.hyperShortcut;
-        hyper.keycapLabels = hyperKeycaps;
-        hyper.toolTip = QStringLiteral("点击后只需按搭配键，如 1 或 Shift + 1；触发时按住 ") + sourceLabel +
-                        QStringLiteral("。独立保存，Esc 取消。");
-        hyper.requiresOrdinaryKey = true;
-        hyper.isHyperShortcut = true;
-        hyper.additionalKeyIsHeld = [&controller] { return controller.isHeld(); };
-        hyper.accessibilityLabel = QStringLiteral("录入") + name + QStringLiteral("的快捷键（") +
-                                   QStringLiteral("超级键") + QStringLiteral("）：") + hyperTitle;
-        hyper.onRecording = [this](bool recording) { view_.recordingChanged(id_, true, recording); };
-        hyper.onRecord = [this, &store](const KeyChord& chord) {
-            view_.recorded(id_, true, store.setHyperApplicationShortcut(chord, id_));
-        };
-        hyper.update(*hyperColumn_.recorder, labeler);
-
-        ShortcutRecorder ordinary;
-        ordinary.title = ordinaryTitle;
-        ordinary.chord = entry.shortcut;
-        ordinary.keycapLabels = ordinaryKeycaps;
-        ordinary.toolTip = QStringLiteral("点击后录入修饰键 + 普通按键。仅更改普通快捷键，Esc 取消。");
-        ordinary.requiresOrdinaryKey = true;
-        ordinary.accessibilityLabel = QStringLiteral("录入") + name + QStringLiteral("的快捷键（") +
-                                      QStringLiteral("普通快捷键") + QStringLiteral("）：") + ordinaryTitle;
-        ordinary.onRecording = [this](bool recording) { view_.recordingChanged(id_, false, recording); };
-        ordinary.onRecord = [this, &store](const KeyChord& chord) {
-            view_.recorded(id_, false, store.setApplicationShortcut(chord, id_));
-        };
-        ordinary.update(*ordinaryColumn_.recorder, labeler);
-
-        for (const bool isHyper : {true, false}) {
-            const Column& column = isHyper ? hyperColumn_ : ordinaryColumn_;
-            const bool set = isHyper ? entry.hyperShortcut.has_value() : entry.shortcut.has_value();
-            column.clear->setAccessibleName(QStringLiteral("清除") + name + QStringLiteral("的") +
-                                            columnName(isHyper));
-            column.clear->setToolTip(plainToolTip(QStringLiteral("仅清除此应用的") + columnName(isHyper)));
-            column.clear->setEnabled(set && editable);
-        }
-        remove_->setAccessibleName(QStringLiteral("移除") + name);
-        remove_->setEnabled(editable);
-
-        const bool recordingHere = view_.recordingEntry_ == id_;
-        hint_->setVisible(recordingHere);
-        hintText_->setText(view_.recordingHyper_
-                               ? QStringLiteral("只需录入搭配键，如 1 或 Shift + 1；使用时按住 ") +
-                                     sourceLabel + QStringLiteral("。Esc 取消。")
-                               : QStringLiteral("录入修饰键 + 普通按键；仅更改普通快捷键。Esc 取消。"));
-        setLineColor(hint_, colors.secondary);
-
-        const auto issue = [this](const QHash<QUuid, QString>& local,
-                                  const QHash<QUuid, QString>& published) {
-            if (const auto found = local.constFind(id_); found != local.cend()) {
-                return std::optional<QString>(*found);
-            }
-            if (const auto found = published.constFind(id_); found != published.cend()) {
-                return std::optional<QString>(*found);
-            }
-            return std::optional<QString>();
-        };
-        const std::optional<QString> hyperIssue =
-            issue(view_.hyperEditingIssues_, store.hyperApplicationShortcutIssues());
-        hyperIssue_->setVisible(hyperIssue.has_value());
-        hyperIssueText_->setText(QStringLiteral("超级键：") + hyperIssue.value_or(QString()));
-        setLineColor(hyperIssue_, colors.issue);
-        const std::optional<QString> ordinaryIssue =
-            issue(view_.editingIssues_, store.applicationShortcutIssues());
-        ordinaryIssue_->setVisible(ordinaryIssue.has_value());
-        ordinaryIssueText_->setText(QStringLiteral("普通快捷键：") + ordinaryIssue.value_or(QString()));
-        setLineColor(ordinaryIssue_, colors.issue);
-        QWidget::update();
-    }
-
-    void moveBy(int offset) { view_.move(id_, offset); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const PageColors colors = PageColors::current();
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        if (view_.hoveredEntry_ == id_) {
-            painter.fillPath(kit::roundedRect(rect(), 8), kit::withOpacity(colors.body, 0.025));
-        }
-        painter.fillRect(QRectF(36, height() - 0.5, width() - 36 - 10, 0.5),
-                         kit::withOpacity(colors.hairline, 0.55));
-    }
-
-    void enterEvent(QEnterEvent*) override { view_.setHoveredEntry(id_); }
-
-    void leaveEvent(QEvent*) override {
-        if (view_.hoveredEntry_ == id_) {
-            view_.setHoveredEntry(std::nullopt);
-        }
-    }
-
-    void mousePressEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton) {
-            pressedAt_ = event->position().toPoint();
-        }
-        QWidget::mousePressEvent(event);
-    }
-
-    void mouseMoveEvent(QMouseEvent* event) override {
-        if (!pressedAt_ || !(event->buttons() & Qt::LeftButton) || !view_.canEdit() ||
-            (event->position().toPoint() - *pressedAt_).manhattanLength() <
-                QApplication::startDragDistance()) {
-            return;
-        }
-        pressedAt_.reset();
-        auto* data = new QMimeData;
-        data->setData(ApplicationShortcutsView::rowMimeType(), id_.toByteArray(QUuid::WithoutBraces));
-        auto* drag = new QDrag(this);
-        drag->setMimeData(data);
-        drag->setPixmap(grab());
-        drag->setHotSpot(event->position().toPoint());
-        drag->exec(Qt::MoveAction);
-    }
-
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        pressedAt_.reset();
-        QWidget::mouseReleaseEvent(event);
-    }
-
-private:
-    struct Column {
-        ShortcutRecorder::RecorderButton* recorder = nullptr;
-        SettingsActionButton* clear = nullptr;
-    };
-
-    ApplicationShortcutsView& view_;
-    QUuid id_;
-    SymbolIcon* handle_;
-    QLabel* icon_;
-    QLabel* name_;
-    Column hyperColumn_;
-    Column ordinaryColumn_;
-    SettingsActionButton* remove_;
-    QWidget* hint_;
-    QLabel* hintText_;
-    QWidget* hyperIssue_;
-    QLabel* hyperIssueText_;
-    QWidget* ordinaryIssue_;
-    QLabel* ordinaryIssueText_;
-    std::optional<QPoint> pressedAt_;
-};
 
 // The rows, which take dropped rows at the gap nearest the pointer.
 class ApplicationShortcutList : public QWidget {
@@ -483,49 +90,8 @@ private:
     ApplicationShortcutsView& view_;
 };
 
-namespace {
-
-// The rows' accessibility actions: "上移" and "下移".
-class RowAccessible : public QAccessibleWidget {
-public:
-    explicit RowAccessible(QWidget* row) : QAccessibleWidget(row, QAccessible::ListItem) {}
-
-    QStringList actionNames() const override {
-        return QAccessibleWidget::actionNames() << moveUp() << moveDown();
-    }
-
-    void doAction(const QString& action) override {
-        auto* row = static_cast<ApplicationShortcutRow*>(widget());
-        if (action == moveUp()) {
-            row->moveBy(-1);
-        } else if (action == moveDown()) {
-            row->moveBy(1);
-        } else {
-            QAccessibleWidget::doAction(action);
-        }
-    }
-
-    static QString moveUp() { return QStringLiteral("上移"); }
-    static QString moveDown() { return QStringLiteral("下移"); }
-};
-
-QAccessibleInterface* rowAccessible(const QString&, QObject* object) {
-    if (auto* row = dynamic_cast<ApplicationShortcutRow*>(object)) {
-        return new RowAccessible(row);
-    }
-    return nullptr;
-}
-
-} // namespace
-
 ApplicationShortcutsView::ApplicationShortcutsView(Store& store, AccessibilityTrust& trust, QWidget* parent)
     : QWidget(parent), store_(store), trust_(trust), permissionGranted_(trust.isTrusted()) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(rowAccessible);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
-
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(sideInset, 0, sideInset, 0);
     layout->setSpacing(0);
@@ -551,7 +117,9 @@ ApplicationShortcutsView::ApplicationShortcutsView(Store& store, AccessibilityTr
     noticeBox_ = new QWidget(this);
     auto* noticeLayout = new QVBoxLayout(noticeBox_);
     noticeLayout->setContentsMargins(0, 0, 0, 0);
-    permissionNotice_ = new PermissionBanner(noticeBox_);
+    permissionNotice_ = new PermissionBanner(
+        QStringLiteral("超级键尚未授权"),
+        QStringLiteral("超级键组合可先设置，授权并启用后生效；普通快捷键可直接使用。"), noticeBox_);
     noticeLayout->addWidget(permissionNotice_);
     layout->addWidget(noticeBox_);
 
@@ -570,7 +138,7 @@ ApplicationShortcutsView::ApplicationShortcutsView(Store& store, AccessibilityTr
     hyperGroup->setSpacing(6);
     hyperGroup->addStretch(1);
     hyperGroup->addWidget(settingsLabel(QStringLiteral("超级键"), 11, QFont::Normal, false, hyperHeading));
-    badge_ = new Badge(hyperHeading);
+    badge_ = new PermissionBadge(QStringLiteral("未授权"), hyperHeading);
     hyperGroup->addWidget(badge_);
     hyperGroup->addStretch(1);
     headings->addWidget(hyperHeading);
@@ -860,23 +428,23 @@ void ApplicationShortcutsView::refresh() {
 }
 
 void ApplicationShortcutsView::applyColors() {
-    const PageColors colors = PageColors::current();
-    setTextColor(title_, UiEnvironment::shared().colors().primaryText);
-    static_cast<PermissionBanner*>(permissionNotice_)->applyColors(colors);
+    const UiColors colors = UiEnvironment::shared().colors();
+    setTextColor(title_, colors.primaryText);
     for (QLabel* label : headings_->findChildren<QLabel*>()) {
-        setTextColor(label, colors.secondary);
+        if (label != badge_) {
+            setTextColor(label, colors.secondaryText);
+        }
     }
-    setTextColor(badge_, colors.warning);
-    emptyState_->findChild<SymbolIcon*>(QStringLiteral("emptySymbol"))->setColor(colors.emptySymbol);
+    emptyState_->findChild<SymbolIcon*>(QStringLiteral("emptySymbol"))
+        ->setColor(kit::withOpacity(colors.accent, 0.8));
     for (QLabel* label : emptyState_->findChildren<QLabel*>()) {
-        setTextColor(label, label->objectName() == QStringLiteral("secondary")
-                                ? colors.secondary
-                                : UiEnvironment::shared().colors().primaryText);
+        setTextColor(label, label->objectName() == QStringLiteral("secondary") ? colors.secondaryText
+                                                                               : colors.primaryText);
     }
     for (QWidget* line : footer_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        setLineColor(line, colors.secondary);
+        setLineColor(line, colors.secondaryText);
     }
-    setTextColor(dragNote_, colors.secondary);
+    setTextColor(dragNote_, colors.secondaryText);
     footer_->update();
 }
 

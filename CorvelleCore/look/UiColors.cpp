@@ -13,6 +13,7 @@ UiColors UiColors::forScheme(ColorScheme scheme) {
             .hairline = QColor::fromRgbF(1, 1, 1, 0.075f),
             .cardFill = QColor::fromRgbF(1, 1, 1, 0.025f),
             .warning = QColor(255, 159, 10),
+            .warningText = QColor::fromRgbF(0.98f, 0.74f, 0.36f),
             .red = QColor(255, 69, 58),
         };
     }
@@ -25,6 +26,7 @@ UiColors UiColors::forScheme(ColorScheme scheme) {
         .hairline = QColor::fromRgbF(0, 0, 0, 0.085f),
         .cardFill = QColor::fromRgbF(1, 1, 1, 0.78f),
         .warning = QColor(255, 149, 0),
+        .warningText = QColor::fromRgbF(0.53f, 0.29f, 0.04f),
         .red = QColor(255, 59, 48),
     };
 }

@@ -19,6 +19,8 @@ struct UiColors {
     QColor hairline;
     QColor cardFill;
     QColor warning;
+    // Text on a warning tint: a banner's title, a badge.
+    QColor warningText;
     QColor red;
 
     static UiColors forScheme(ColorScheme scheme);
