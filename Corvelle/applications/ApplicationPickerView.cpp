@@ -5,15 +5,11 @@
 #include "kit/ActivityIndicator.h"
 #include "kit/SettingsActionButton.h"
 #include "kit/SettingsKit.h"
-#include "kit/SheetPalette.h"
-#include "kit/UiEnvironment.h"
 #include "store/Store.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -28,27 +24,27 @@ constexpr QSize sheetSize(560, 440);
 constexpr int padding = 24;
 constexpr int spacing = 14;
 
+QString sheetTitle(bool allowsMultipleSelection) {
+    return allowsMultipleSelection ? QStringLiteral("添加应用") : QStringLiteral("选择应用");
+}
+
 } // namespace
 
 ApplicationPickerView::ApplicationPickerView(Store& store, bool allowsMultipleSelection,
                                              QList<LaunchItem> excludedApplications, OnChoose onChoose,
                                              std::shared_ptr<OpenPanel> openPanel, QWidget* parent)
-    : QDialog(parent), allowsMultipleSelection_(allowsMultipleSelection),
+    : Sheet(sheetTitle(allowsMultipleSelection), sheetSize, parent),
+      allowsMultipleSelection_(allowsMultipleSelection),
       excludedApplications_(std::move(excludedApplications)), onChoose_(std::move(onChoose)),
       openPanel_(std::move(openPanel)),
       model_(new ApplicationPickerModel(store.sharedWorkspace(), store.preferredLanguages(), this)) {
-    const QString title = allowsMultipleSelection ? QStringLiteral("添加应用") : QStringLiteral("选择应用");
-    setWindowTitle(title);
-    setFixedSize(sheetSize);
-    setWindowModality(Qt::WindowModal);
-
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(padding, padding, padding, padding);
     layout->setSpacing(spacing);
 
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    title_ = new QLabel(title, this);
+    title_ = new QLabel(windowTitle(), this);
     title_->setTextFormat(Qt::PlainText);
     title_->setFont(kit::systemFont(19, QFont::DemiBold));
     header->addWidget(title_);
@@ -94,8 +90,7 @@ ApplicationPickerView::ApplicationPickerView(Store& store, bool allowsMultipleSe
     connect(browse_, &QAbstractButton::clicked, this, &ApplicationPickerView::browse);
     connect(cancel_, &QAbstractButton::clicked, this, &QDialog::reject);
     connect(model_, &ApplicationPickerModel::changed, this, &ApplicationPickerView::refresh);
-    connect(&UiEnvironment::shared(), &UiEnvironment::changed, this, &ApplicationPickerView::applyColors);
-    applyColors();
+    followColorScheme();
     refresh();
 }
 
@@ -112,9 +107,7 @@ void ApplicationPickerView::refresh() {
     }
 }
 
-void ApplicationPickerView::applyColors() {
-    const UiColors colors = UiEnvironment::shared().colors();
-    setPalette(sheetPalette(palette(), colors, UiEnvironment::shared().colorScheme()));
+void ApplicationPickerView::applyColors(const UiColors& colors) {
     QPalette secondary = explanation_->palette();
     secondary.setColor(QPalette::WindowText, colors.secondaryText);
     explanation_->setPalette(secondary);
@@ -124,31 +117,20 @@ void ApplicationPickerView::applyColors() {
         line.setColor(QPalette::Window, colors.hairline);
         divider->setPalette(line);
     }
-    update();
 }
 
-void ApplicationPickerView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), UiEnvironment::shared().colors().windowBackground);
+void ApplicationPickerView::start() {
+    model_->load(excludedApplications_);
 }
 
-void ApplicationPickerView::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!loadStarted_) {
-        loadStarted_ = true;
-        model_->load(excludedApplications_);
+void ApplicationPickerView::stop() {
+    model_->cancelLoad();
+}
+
+void ApplicationPickerView::confirm() {
+    if (add_ != nullptr && add_->isEnabled()) {
+        add_->click();
     }
-}
-
-void ApplicationPickerView::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (add_ != nullptr && add_->isEnabled()) {
-            add_->click();
-        }
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void ApplicationPickerView::select(const LaunchItem& item) {
@@ -177,24 +159,11 @@ void ApplicationPickerView::browse() {
 }
 
 void ApplicationPickerView::choose(const QList<QUrl>& urls) {
-    if (chosen_) {
-        return;
-    }
-    chosen_ = true;
-    const QPointer<ApplicationPickerView> self(this);
-    if (onChoose_) {
-        onChoose_(urls);
-    }
-    if (self) {
-        accept();
-    }
-}
-
-void ApplicationPickerView::done(int result) {
-    // A closed sheet reports nothing more.
-    chosen_ = true;
-    model_->cancelLoad();
-    QDialog::done(result);
+    finish([this, &urls] {
+        if (onChoose_) {
+            onChoose_(urls);
+        }
+    });
 }
 
 } // namespace corvelle

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "kit/OpenPanel.h"
+#include "kit/Sheet.h"
 #include "settings/LaunchItem.h"
 
-#include <QDialog>
 #include <QList>
 #include <QUrl>
 
@@ -24,7 +24,7 @@ class Store;
 // closes the sheet at once; others can be browsed for. The choice goes to `onChoose`, at most once and just
 // before the sheet closes; cancelling calls nothing. The list starts loading when the sheet is first shown
 // and is dropped when it closes.
-class ApplicationPickerView : public QDialog {
+class ApplicationPickerView : public Sheet {
     Q_OBJECT
 
 public:
@@ -38,19 +38,16 @@ public:
     ApplicationPickerModel& model() const { return *model_; }
     ApplicationPickerList& list() const { return *list_; }
 
-    void done(int result) override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-
 private:
+    void applyColors(const UiColors& colors) override;
+    void confirm() override;
+    void start() override;
+    void stop() override;
+
     void select(const LaunchItem& item);
     void browse();
     void choose(const QList<QUrl>& urls);
     void refresh();
-    void applyColors();
 
     bool allowsMultipleSelection_;
     QList<LaunchItem> excludedApplications_;
@@ -64,8 +61,6 @@ private:
     SettingsActionButton* browse_;
     SettingsActionButton* cancel_;
     SettingsActionButton* add_ = nullptr;
-    bool loadStarted_ = false;
-    bool chosen_ = false;
 };
 
 } // namespace corvelle

@@ -9,7 +9,6 @@
 #include "kit/SettingsActionButton.h"
 #include "kit/SettingsKit.h"
 #include "kit/SettingsSegmentedControl.h"
-#include "kit/SheetPalette.h"
 #include "kit/SymbolIcon.h"
 #include "kit/UiEnvironment.h"
 #include "store/Store.h"
@@ -17,10 +16,8 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -63,20 +60,16 @@ void setForeground(QWidget* widget, const QColor& color) {
 LaunchItemPickerView::LaunchItemPickerView(Store& store, Direction direction, std::optional<LaunchItem> item,
                                            OnSave onSave, OnRemove onRemove,
                                            std::shared_ptr<OpenPanel> openPanel, QWidget* parent)
-    : QDialog(parent), store_(store), item_(std::move(item)), onSave_(std::move(onSave)),
-      onRemove_(std::move(onRemove)), openPanel_(std::move(openPanel)), draft_(item_),
+    : Sheet(QStringLiteral("设置") + direction.title() + QStringLiteral("方入口"), sheetSize, parent),
+      store_(store), item_(std::move(item)), onSave_(std::move(onSave)), onRemove_(std::move(onRemove)),
+      openPanel_(std::move(openPanel)), draft_(item_),
       applications_(new ApplicationPickerModel(store.sharedWorkspace(), store.preferredLanguages(), this)) {
-    const QString title = QStringLiteral("设置") + direction.title() + QStringLiteral("方入口");
-    setWindowTitle(title);
-    setFixedSize(sheetSize);
-    setWindowModality(Qt::WindowModal);
-
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(padding, padding, padding, padding);
     layout->setSpacing(spacing);
 
     auto* header = new QHBoxLayout;
-    title_ = new FittedText(title, this);
+    title_ = new FittedText(windowTitle(), this);
     title_->setTextFont(kit::systemFont(20, QFont::DemiBold));
     title_->setAccessibleRole(QAccessible::Heading);
     header->addWidget(title_, 1);
@@ -126,8 +119,7 @@ LaunchItemPickerView::LaunchItemPickerView(Store& store, Direction direction, st
     connect(cancel_, &QAbstractButton::clicked, this, &QDialog::reject);
     connect(save_, &QAbstractButton::clicked, this, &LaunchItemPickerView::save);
     connect(applications_, &ApplicationPickerModel::loadingChanged, this, &LaunchItemPickerView::refresh);
-    connect(&UiEnvironment::shared(), &UiEnvironment::changed, this, &LaunchItemPickerView::applyColors);
-    applyColors();
+    followColorScheme();
     refresh();
 }
 
@@ -270,9 +262,7 @@ void LaunchItemPickerView::refresh() {
     save_->setEnabled(draft_.item().has_value());
 }
 
-void LaunchItemPickerView::applyColors() {
-    const UiColors colors = UiEnvironment::shared().colors();
-    setPalette(sheetPalette(palette(), colors, UiEnvironment::shared().colorScheme()));
+void LaunchItemPickerView::applyColors(const UiColors& colors) {
     title_->setColor(colors.primaryText);
     progress_->setColor(colors.secondaryText);
     folderSymbol_->setColor(colors.accent);
@@ -285,48 +275,34 @@ void LaunchItemPickerView::applyColors() {
         setForeground(remove_, colors.red);
     }
     refresh();
-    update();
 }
 
-void LaunchItemPickerView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), UiEnvironment::shared().colors().windowBackground);
+void LaunchItemPickerView::start() {
+    applications_->load({});
 }
 
-void LaunchItemPickerView::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!loadStarted_) {
-        loadStarted_ = true;
-        applications_->load({});
+void LaunchItemPickerView::stop() {
+    applications_->cancelLoad();
+}
+
+void LaunchItemPickerView::confirm() {
+    // The web-page fields save on Return themselves, even when the button is disabled.
+    const QWidget* focus = focusWidget();
+    if (focus != address_ && focus != websiteName_ && save_->isEnabled()) {
+        save();
     }
-}
-
-void LaunchItemPickerView::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // The web-page fields save on Return themselves, even when the button is disabled.
-        const QWidget* focus = focusWidget();
-        if (focus != address_ && focus != websiteName_ && save_->isEnabled()) {
-            save();
-        }
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void LaunchItemPickerView::save() {
-    if (finished_) {
+    if (isFinished()) {
         return;
     }
     if (const std::optional<LaunchItem> item = draft_.item()) {
-        finished_ = true;
-        const QPointer<LaunchItemPickerView> self(this);
-        if (onSave_) {
-            onSave_(*item);
-        }
-        if (self) {
-            accept();
-        }
+        finish([this, &item] {
+            if (onSave_) {
+                onSave_(*item);
+            }
+        });
         return;
     }
     if (draft_.kind == Kind::website) {
@@ -336,17 +312,11 @@ void LaunchItemPickerView::save() {
 }
 
 void LaunchItemPickerView::remove() {
-    if (finished_) {
-        return;
-    }
-    finished_ = true;
-    const QPointer<LaunchItemPickerView> self(this);
-    if (onRemove_) {
-        onRemove_();
-    }
-    if (self) {
-        accept();
-    }
+    finish([this] {
+        if (onRemove_) {
+            onRemove_();
+        }
+    });
 }
 
 void LaunchItemPickerView::browseApplication() {
@@ -383,13 +353,6 @@ void LaunchItemPickerView::browseFolder() {
     const QString path = urls->first().toLocalFile();
     draft_.folder = LaunchItem{folderDisplayName(path), path, Kind::folder};
     refresh();
-}
-
-void LaunchItemPickerView::done(int result) {
-    // A closed sheet reports nothing more.
-    finished_ = true;
-    applications_->cancelLoad();
-    QDialog::done(result);
 }
 
 } // namespace corvelle

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "kit/OpenPanel.h"
+#include "kit/Sheet.h"
 #include "settings/LaunchItem.h"
 #include "settings/LaunchItemPickerDraft.h"
 #include "wheel/Direction.h"
-
-#include <QDialog>
 
 #include <functional>
 #include <memory>
@@ -32,7 +31,7 @@ class SymbolIcon;
 // a folder, or a web page. Choices stay in the draft until a save hands the new entry to `onSave`; removing
 // calls `onRemove`. At most one of the two is called, once, and the sheet closes right after; cancelling
 // calls neither.
-class LaunchItemPickerView : public QDialog {
+class LaunchItemPickerView : public Sheet {
     Q_OBJECT
 
 public:
@@ -50,14 +49,12 @@ public:
     bool websiteAddressIsInvalid() const;
     ApplicationPickerModel& applications() const { return *applications_; }
 
-    void done(int result) override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-
 private:
+    void applyColors(const UiColors& colors) override;
+    void confirm() override;
+    void start() override;
+    void stop() override;
+
     QWidget* makeApplicationPage(Store& store);
     QWidget* makeFolderPage();
     QWidget* makeWebsitePage();
@@ -68,7 +65,6 @@ private:
     void browseFolder();
     void setKind(LaunchItem::Kind kind);
     void refresh();
-    void applyColors();
 
     Store& store_;
     std::optional<LaunchItem> item_;
@@ -95,8 +91,6 @@ private:
     QPushButton* remove_ = nullptr;
     SettingsActionButton* cancel_ = nullptr;
     SettingsActionButton* save_ = nullptr;
-    bool loadStarted_ = false;
-    bool finished_ = false;
 };
 
 } // namespace corvelle
