@@ -108,13 +108,13 @@ EventRecord event(std::uint32_t type, std::uint16_t code) {
 }
 
 // Alternates between two events, one handled per iteration.
-void handleAlternately(benchmark::State& state, HyperKeyController& controller, const EventRecord& first,
+void handleAlternately(benchmark::State& state, HyperKeyEventFilter& filter, const EventRecord& first,
                        const EventRecord& second) {
     bool which = false;
     for (auto _ : state) {
         const EventRecord& next = which ? second : first;
         which = !which;
-        benchmark::DoNotOptimize(controller.handle(next.type, next));
+        benchmark::DoNotOptimize(filter.handle(next.type, next));
     }
 }
 
@@ -126,7 +126,7 @@ static void BM_HyperKeyFilterOrdinaryKey(benchmark::State& state) {
         state.SkipWithError("the hyper key did not start");
         return;
     }
-    handleAlternately(state, *running.controller, event(EventRecord::keyDown, 0),
+    handleAlternately(state, running.controller->eventFilter(), event(EventRecord::keyDown, 0),
                       event(EventRecord::keyUp, 0));
 }
 BENCHMARK(BM_HyperKeyFilterOrdinaryKey)->Unit(benchmark::kNanosecond);
@@ -134,12 +134,12 @@ BENCHMARK(BM_HyperKeyFilterOrdinaryKey)->Unit(benchmark::kNanosecond);
 static void BM_HyperKeyFilterHyperChord(benchmark::State& state) {
     Running running;
     const EventRecord press = event(EventRecord::keyDown, 79);
-    running.controller->handle(press.type, press);
+    running.controller->eventFilter().handle(press.type, press);
     if (!running.controller->isHeld()) {
         state.SkipWithError("the hyper key is not held");
         return;
     }
-    handleAlternately(state, *running.controller, event(EventRecord::keyDown, 0),
+    handleAlternately(state, running.controller->eventFilter(), event(EventRecord::keyDown, 0),
                       event(EventRecord::keyUp, 0));
 }
 BENCHMARK(BM_HyperKeyFilterHyperChord)->Unit(benchmark::kNanosecond);
@@ -151,6 +151,6 @@ static void BM_HyperKeyFilterMouseMove(benchmark::State& state) {
         return;
     }
     const EventRecord move = event(EventRecord::mouseMoved, 0);
-    handleAlternately(state, *running.controller, move, move);
+    handleAlternately(state, running.controller->eventFilter(), move, move);
 }
 BENCHMARK(BM_HyperKeyFilterMouseMove)->Unit(benchmark::kNanosecond);
