@@ -7,7 +7,7 @@
 #include "app/StorageMigration.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/CorvelleIdentity.h"
-#include "hyperkey/HyperKeyMappingLease.h"
+#include "hyperkey/HyperKeyWatchdog.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -16,7 +16,7 @@ namespace corvelle {
 
 void CorvelleApp::main(int argc, char** argv) {
     // The watchdog never becomes an application: no Qt object exists before this answer.
-    if (HyperKeyMappingLease::runWatchdogIfRequested(argc, argv)) {
+    if (HyperKeyWatchdog::runIfRequested(argc, argv)) {
         return;
     }
 
