@@ -1,6 +1,5 @@
 #include "ActivationPolicyRecorder.h"
 #include "Platform.h"
-#include "Simulated/SimulatedHotKeyCenter.h"
 #include "app/AppDelegate.h"
 #include "app/StatusItem.h"
 #include "foundation/AtomicFile.h"
@@ -66,9 +65,7 @@ public:
             return store;
         };
         collaborators_.makeWheel = [this](Store& store) {
-            WheelController::Services services(platform_);
-            services.hotKeys = std::make_shared<SimulatedHotKeyCenter>();
-            return std::make_unique<WheelController>(store, std::move(services));
+            return std::make_unique<WheelController>(store, WheelController::Services(platform_));
         };
         collaborators_.arguments = QStringList{QStringLiteral("corvelle")};
         collaborators_.userDefaultsFile = defaultsPath();

@@ -65,7 +65,7 @@ void BM_WheelControllerTrackedTick(benchmark::State& state) {
 
     HeldChord input;
     double now = 100;
-    auto hotKeys = std::make_shared<SimulatedHotKeyCenter>();
+    auto hotKeys = std::make_shared<SimulatedHotKeyCenter>(data.path());
     WheelController::Services services(platform);
     services.input = &input;
     services.hotKeys = hotKeys;

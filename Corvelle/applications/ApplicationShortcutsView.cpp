@@ -210,7 +210,7 @@ public:
             auto* columnLayout = new QHBoxLayout(frame);
             columnLayout->setContentsMargins(0, 0, 0, 0);
             columnLayout->setSpacing(2);
-            column.recorder = new ShortcutRecorder::RecorderButton(frame);
+            column.recorder = new ShortcutRecorder::RecorderButton(view_.keyboardLayout_, frame);
             column.recorder->setFixedSize(frame->width() - recorderGap, rowHeight);
             columnLayout->addWidget(column.recorder);
             column.clear = new SettingsActionButton(QString(), {Tone::quiet, Size::icon}, frame);
@@ -518,8 +518,10 @@ QAccessibleInterface* rowAccessible(const QString&, QObject* object) {
 
 } // namespace
 
-ApplicationShortcutsView::ApplicationShortcutsView(Store& store, AccessibilityTrust& trust, QWidget* parent)
-    : QWidget(parent), store_(store), trust_(trust), permissionGranted_(trust.isTrusted()) {
+ApplicationShortcutsView::ApplicationShortcutsView(Store& store, AccessibilityTrust& trust,
+                                                   KeyboardLayout::Source keyboardLayout, QWidget* parent)
+    : QWidget(parent), store_(store), trust_(trust), keyboardLayout_(std::move(keyboardLayout)),
+      permissionGranted_(trust.isTrusted()) {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(rowAccessible);
         return true;

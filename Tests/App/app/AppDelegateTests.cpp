@@ -141,9 +141,7 @@ public:
             return scripted;
         };
         collaborators.makeWheel = [this](Store& store) {
-            WheelController::Services services(hyper.platform);
-            services.hotKeys = hotKeys;
-            return std::make_unique<WheelController>(store, std::move(services));
+            return std::make_unique<WheelController>(store, WheelController::Services(hyper.platform));
         };
         collaborators.bundleInfo = BundleInfo(
             QJsonObject{{QStringLiteral("CorvelleFeedbackURL"), QStringLiteral("https://feedback.example")}});
@@ -189,7 +187,9 @@ public:
 
     test::StoreWorld storeWorld;
     test::HyperKeyWorld hyper;
-    std::shared_ptr<SimulatedHotKeyCenter> hotKeys = std::make_shared<SimulatedHotKeyCenter>();
+    // The Simulated platform's own, which the wheel takes from it.
+    std::shared_ptr<SimulatedHotKeyCenter> hotKeys =
+        std::dynamic_pointer_cast<SimulatedHotKeyCenter>(hyper.platform.hotKeys);
     ActivationPolicyRecorder activation;
     Log log;
     LoggingAnalytics* analytics = nullptr;
