@@ -1,6 +1,5 @@
 #include "store/Store.h"
 
-#include "analytics/AnalyticsEndpoint.h"
 #include "applications/ApplicationDisplayName.h"
 #include "applications/InitialApplications.h"
 #include "applications/RecentApplicationsQuery.h"
@@ -18,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QPointer>
 
 #include <algorithm>
@@ -71,14 +69,12 @@ bool isWebAddress(const QUrl& url) {
 
 Store::Store(Platform& platform, OperatingSystemVersion systemVersion, StoreCollaborators collaborators,
              QObject* parent)
-    : QObject(parent), workspace_(platform.workspace),
-      hyperKey_(collaborators.hyperKey ? std::move(collaborators.hyperKey)
-                                       : std::make_unique<HyperKeyController>(platform)),
-      fileURL_(
-          collaborators.fileURL.value_or(CorvelleIdentity::applicationSupport() + u'/' + settingsFileName())),
+    : QObject(parent), workspace_(platform.workspace), hyperKey_(std::move(collaborators.hyperKey)),
+      analytics_(std::move(collaborators.analytics)), fileURL_(std::move(collaborators.fileURL)),
       systemVersion_(systemVersion), applicationSeed_(std::move(collaborators.seed)),
       recentApplications_(std::move(collaborators.loadRecent)), copyFile_(std::move(collaborators.copyFile)),
-      preferredLanguages_(collaborators.preferredLanguages.value_or(QLocale().uiLanguages())) {
+      preferredLanguages_(std::move(collaborators.preferredLanguages)) {
+    Q_ASSERT(hyperKey_ && analytics_ && !fileURL_.isEmpty());
     if (!applicationSeed_) {
         applicationSeed_ = [workspace = workspace_, languages = preferredLanguages_] {
             return InitialApplications::seed(*workspace, languages);
@@ -95,27 +91,8 @@ Store::Store(Platform& platform, OperatingSystemVersion systemVersion, StoreColl
         };
     }
 
-    const bool existingInstallation = QFileInfo::exists(fileURL_);
-    if (collaborators.analytics) {
-        analytics_ = std::move(collaborators.analytics);
-    } else {
-        const BundleInfo& info = collaborators.bundleInfo ? *collaborators.bundleInfo : BundleInfo::main();
-        AnalyticsService::Options options;
-        options.fileURL = dataFolder() + u'/' + analyticsFileName();
-        // A settings file of its own (tests, tools) never reports to the real collector.
-        if (!collaborators.fileURL) {
-            if (const std::optional<QString> endpoint = info.string(QStringLiteral("CorvelleAnalyticsURL"))) {
-                options.endpoint = AnalyticsEndpoint::validated(*endpoint);
-            }
-        }
-        options.existingInstallation = existingInstallation;
-        options.featureEnabled = info.boolean(QStringLiteral("CorvelleUsageAnalyticsEnabled"));
-        options.automaticallyUploads = true;
-        analytics_ = AnalyticsService::make(options);
-    }
-
     std::optional<ApplicationSeed> firstStartSeed;
-    if (existingInstallation) {
+    if (QFileInfo::exists(fileURL_)) {
         std::optional<Configuration> decoded;
         if (const std::optional<QByteArray> bytes = readWholeFile(fileURL_)) {
             try {

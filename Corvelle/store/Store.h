@@ -1,6 +1,5 @@
 #pragma once
 
-#include "BundleInfo.h"
 #include "Platform.h"
 #include "RunningApplication.h"
 #include "SystemInfo.h"
@@ -46,25 +45,25 @@ struct LaunchItemIcon {
     QString accessibilityDescription;
 };
 
-// The store's collaborators; each one left empty gets the program's own.
+// The store's collaborators. The settings file, the services and the languages are required; each provider
+// left empty works on the platform's workspace and the files.
 struct StoreCollaborators {
     using SeedProvider = std::function<ApplicationSeed()>;
     using RecentProvider = std::function<QCoro::Task<QList<ApplicationCandidate>>()>;
     using CopyFile = std::function<bool(const QString& source, const QString& destination)>;
 
-    // The settings file; none means "settings.json" in the data folder, and only then is the analytics
-    // endpoint taken from the bundle information.
-    std::optional<QString> fileURL;
+    // The settings file; the other files of the store sit beside it.
+    QString fileURL;
+    std::unique_ptr<AnalyticsService> analytics;
+    std::unique_ptr<HyperKeyController> hyperKey;
+    // The user's languages, the most preferred first.
+    QStringList preferredLanguages;
     // The running and fallback applications, at once.
     SeedProvider seed;
     // The recently used applications, gathered without blocking.
     RecentProvider loadRecent;
-    std::unique_ptr<AnalyticsService> analytics;
-    std::unique_ptr<HyperKeyController> hyperKey;
     // Copies a file byte for byte to a new path; false when it could not.
     CopyFile copyFile;
-    std::optional<BundleInfo> bundleInfo;
-    std::optional<QStringList> preferredLanguages;
 };
 
 // The program's centre: the current configuration and its file, the user-visible messages, launching, and the
@@ -105,7 +104,7 @@ public:
     // Loads the settings (backing up a file that cannot be read), restores an unfinished first-run draft
     // and, on the very first start, writes the settings at once and refines the slots in the background.
     // The platform outlives the store: the workspace and the hyper-key controller work on it.
-    Store(Platform& platform, OperatingSystemVersion systemVersion, StoreCollaborators collaborators = {},
+    Store(Platform& platform, OperatingSystemVersion systemVersion, StoreCollaborators collaborators,
           QObject* parent = nullptr);
     ~Store() override;
 

@@ -116,7 +116,7 @@ public:
 
     AppDelegate& make(const QStringList& arguments = {}) {
         AppDelegateCollaborators collaborators;
-        collaborators.storeCollaborators = [this] {
+        collaborators.makeStore = [this] {
             StoreCollaborators store;
             store.fileURL = storeWorld.settingsPath();
             store.seed = [this] { return storeWorld.seed; };
@@ -126,10 +126,10 @@ public:
             store.analytics = std::move(logging);
             store.preferredLanguages = storeWorld.preferredLanguages;
             store.hyperKey = std::move(hyper.controller);
-            return store;
+            return std::make_unique<Store>(hyper.platform, storeWorld.systemVersion, std::move(store));
         };
-        collaborators.makeFeedback = [this](const std::optional<QString>& endpoint) {
-            return std::make_unique<LoggingFeedback>(endpoint, log);
+        collaborators.makeFeedback = [this] {
+            return std::make_unique<LoggingFeedback>(QStringLiteral("https://feedback.example"), log);
         };
         collaborators.makeSupport = [this](bool existingInstallation) {
             supportExisting = existingInstallation;
@@ -143,10 +143,8 @@ public:
         collaborators.makeWheel = [this](Store& store) {
             return std::make_unique<WheelController>(store, WheelController::Services(hyper.platform));
         };
-        collaborators.bundleInfo = BundleInfo(
-            QJsonObject{{QStringLiteral("CorvelleFeedbackURL"), QStringLiteral("https://feedback.example")}});
         collaborators.arguments = QStringList{QStringLiteral("corvelle")} + arguments;
-        collaborators.userDefaultsFile = defaultsFile();
+        collaborators.userDefaults = std::make_unique<QSettings>(defaultsFile(), QSettings::IniFormat);
         collaborators.instanceLockFile = lockFile();
         collaborators.activation = &activation;
         collaborators.exitRunLoop = [this] { log.push_back("exit"); };
