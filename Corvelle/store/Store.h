@@ -14,10 +14,10 @@
 #include "settings/Configuration.h"
 #include "settings/FirstRunDraft.h"
 #include "settings/LaunchItem.h"
+#include "store/LaunchItemIcon.h"
 
 #include <QCoroTask>
 #include <QHash>
-#include <QIcon>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -36,14 +36,6 @@ namespace corvelle {
 
 // Where a launch request comes from: the wheel (or the status menu), or an application shortcut.
 enum class LaunchSource { wheel, applicationShortcut };
-
-// The picture of a launch item: one of the program's own symbols, which the view draws in its ink, or the
-// file's icon from the workspace.
-struct LaunchItemIcon {
-    std::optional<QString> symbolName;
-    QIcon image;
-    QString accessibilityDescription;
-};
 
 // The store's collaborators. The settings file, the services and the languages are required; each provider
 // left empty works on the platform's workspace and the files.
