@@ -10,6 +10,7 @@
 #include "kit/SettingsText.h"
 #include "kit/SymbolIcon.h"
 #include "kit/UiEnvironment.h"
+#include "settings/ConfigurationEdits.h"
 #include "store/Store.h"
 
 #include <QAccessibleWidget>
@@ -743,10 +744,7 @@ void ApplicationShortcutsView::showApplicationPicker() {
 }
 
 void ApplicationShortcutsView::remove(const QUuid& id) {
-    Configuration updated = store_.config();
-    std::erase_if(updated.applicationShortcuts,
-                  [&id](const ApplicationShortcut& entry) { return entry.id == id; });
-    store_.setConfig(updated);
+    store_.setConfig(ConfigurationEdits::removingApplicationShortcut(store_.config(), id));
     editingIssues_.remove(id);
     hyperEditingIssues_.remove(id);
     refresh();

@@ -10,6 +10,7 @@
 #include "hyperkey/HyperKeyMappingLease.h"
 #include "keys/KeyLabels.h"
 #include "settings/ApplicationIdentity.h"
+#include "settings/ConfigurationEdits.h"
 #include "settings/DefaultApplications.h"
 #include "settings/SettingsDocument.h"
 
@@ -19,7 +20,6 @@
 #include <QFileInfo>
 #include <QPointer>
 
-#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 #include <unistd.h>
@@ -534,88 +534,52 @@ bool Store::finishFirstRun(const FirstRunDraft& draft, bool enableHyperKey, bool
 }
 
 void Store::addApplicationShortcuts(const QList<QUrl>& urls) {
-    std::vector<ApplicationShortcut> entries = config_.applicationShortcuts;
+    QList<LaunchItem> applications;
     for (const QUrl& url : urls) {
-        if (!url.isLocalFile() || QFileInfo(url.toLocalFile()).suffix().toLower() != u"desktop") {
-            continue;
-        }
-        const std::optional<Bundle> added = workspace_->bundle(url);
-        if (!added) {
-            continue;
-        }
-        const ApplicationIdentity identity{added->bundleIdentifier, url};
-        const bool present =
-            std::any_of(entries.begin(), entries.end(), [&](const ApplicationShortcut& entry) {
-                const std::optional<QUrl> entryURL = entry.application.url();
-                if (!entryURL) {
-                    return false;
-                }
-                const std::optional<Bundle> existing = workspace_->bundle(*entryURL);
-                return ApplicationIdentity{existing ? existing->bundleIdentifier : std::nullopt, *entryURL}
-                    .matches(identity);
-            });
-        if (present) {
+        if (!url.isLocalFile() || QFileInfo(url.toLocalFile()).suffix().toLower() != u"desktop" ||
+            !workspace_->bundle(url)) {
             continue;
         }
         const QString path = url.toLocalFile();
         const QString name = ApplicationDisplayName::localizedName(*workspace_, url, preferredLanguages_)
                                  .value_or(QFileInfo(path).completeBaseName());
-        applicationNames_.remove(path);
-        entries.emplace_back(QUuid::createUuid(), LaunchItem{name, path, LaunchItem::Kind::application});
+        applications.append(LaunchItem{name, path, LaunchItem::Kind::application});
     }
-    Configuration updated = config_;
-    updated.applicationShortcuts = std::move(entries);
+    const Configuration updated = ConfigurationEdits::addingApplicationShortcuts(
+        config_, applications, [this](const LaunchItem& application) -> std::optional<ApplicationIdentity> {
+            const std::optional<QUrl> url = application.url();
+            if (!url) {
+                return std::nullopt;
+            }
+            const std::optional<Bundle> bundle = workspace_->bundle(*url);
+            return ApplicationIdentity{bundle ? bundle->bundleIdentifier : std::nullopt, *url};
+        });
+    for (auto added = updated.applicationShortcuts.begin() +
+                      static_cast<std::ptrdiff_t>(config_.applicationShortcuts.size());
+         added != updated.applicationShortcuts.end(); ++added) {
+        applicationNames_.remove(added->application.target);
+    }
     setConfig(updated);
 }
 
 void Store::moveApplicationShortcuts(const QSet<qsizetype>& positions, qsizetype destination) {
-    const std::vector<ApplicationShortcut>& entries = config_.applicationShortcuts;
-    const auto count = static_cast<qsizetype>(entries.size());
-    if (shortcutRecordingMode_.isRecording() || positions.isEmpty() || destination < 0 ||
-        destination > count) {
+    if (shortcutRecordingMode_.isRecording()) {
         return;
     }
-    if (std::any_of(positions.begin(), positions.end(),
-                    [count](qsizetype p) { return p < 0 || p >= count; })) {
-        return;
-    }
-    std::vector<ApplicationShortcut> moved;
-    std::vector<ApplicationShortcut> kept;
-    qsizetype insertion = destination;
-    for (qsizetype position = 0; position < count; ++position) {
-        if (positions.contains(position)) {
-            moved.push_back(entries[static_cast<std::size_t>(position)]);
-            if (position < destination) {
-                --insertion;
-            }
-        } else {
-            kept.push_back(entries[static_cast<std::size_t>(position)]);
-        }
-    }
-    kept.insert(kept.begin() + insertion, moved.begin(), moved.end());
-    if (kept != entries) {
-        Configuration updated = config_;
-        updated.applicationShortcuts = std::move(kept);
-        setConfig(updated);
+    if (const std::optional<Configuration> updated =
+            ConfigurationEdits::movingApplicationShortcuts(config_, positions, destination)) {
+        setConfig(*updated);
     }
 }
 
 void Store::moveApplicationShortcut(const QUuid& moved, const QUuid& target) {
-    const std::vector<ApplicationShortcut>& entries = config_.applicationShortcuts;
-    auto position = [&entries](const QUuid& id) -> std::optional<qsizetype> {
-        const auto found = std::find_if(entries.begin(), entries.end(),
-                                        [&id](const ApplicationShortcut& entry) { return entry.id == id; });
-        if (found == entries.end()) {
-            return std::nullopt;
-        }
-        return found - entries.begin();
-    };
-    const std::optional<qsizetype> source = position(moved);
-    const std::optional<qsizetype> destination = position(target);
-    if (!source || !destination || *source == *destination) {
+    if (shortcutRecordingMode_.isRecording()) {
         return;
     }
-    moveApplicationShortcuts({*source}, *source > *destination ? *destination : *destination + 1);
+    if (const std::optional<Configuration> updated =
+            ConfigurationEdits::movingApplicationShortcut(config_, moved, target)) {
+        setConfig(*updated);
+    }
 }
 
 std::optional<QString> Store::setApplicationShortcut(const std::optional<KeyChord>& chord, const QUuid& id) {
@@ -629,28 +593,12 @@ std::optional<QString> Store::setHyperApplicationShortcut(const std::optional<Ke
 
 std::optional<QString> Store::assignShortcut(const std::optional<KeyChord>& chord, const QUuid& id,
                                              bool hyper) {
-    const std::vector<ApplicationShortcut>& entries = config_.applicationShortcuts;
-    const auto found = std::find_if(entries.begin(), entries.end(),
-                                    [&id](const ApplicationShortcut& entry) { return entry.id == id; });
-    if (found == entries.end()) {
-        return std::nullopt;
+    const ConfigurationEdits::ChordAssignment assignment = ConfigurationEdits::assigningChord(
+        config_, id, chord, hyper, [this](const LaunchItem& item) { return displayName(item); });
+    if (assignment.configuration) {
+        setConfig(*assignment.configuration);
     }
-    if (chord) {
-        const Configuration::ApplicationName name = [this](const LaunchItem& item) {
-            return displayName(item);
-        };
-        const std::optional<QString> issue = hyper ? config_.hyperApplicationShortcutIssue(*chord, id, name)
-                                                   : config_.applicationShortcutIssue(*chord, id, name);
-        if (issue) {
-            return issue;
-        }
-    }
-    Configuration updated = config_;
-    ApplicationShortcut& entry =
-        updated.applicationShortcuts[static_cast<std::size_t>(found - entries.begin())];
-    (hyper ? entry.hyperShortcut : entry.shortcut) = chord;
-    setConfig(updated);
-    return std::nullopt;
+    return assignment.issue;
 }
 
 QCoro::Task<bool> Store::resetConfiguration() {
