@@ -59,19 +59,19 @@ std::optional<QByteArray> readWholeFile(const QString& path) {
     return bytes;
 }
 
-// Only these are handed to the default handler: other schemes may start programs.
-bool isWebAddress(const QUrl& url) {
-    const QString scheme = url.scheme();
-    return scheme == u"http" || scheme == u"https";
-}
-
 } // namespace
 
 Store::Store(Platform& platform, OperatingSystemVersion systemVersion, StoreCollaborators collaborators,
              QObject* parent)
     : QObject(parent), workspace_(platform.workspace), hyperKey_(std::move(collaborators.hyperKey)),
-      analytics_(std::move(collaborators.analytics)), fileURL_(std::move(collaborators.fileURL)),
-      systemVersion_(systemVersion), applicationSeed_(std::move(collaborators.seed)),
+      analytics_(std::move(collaborators.analytics)),
+      launcher_(workspace_, *analytics_, collaborators.preferredLanguages,
+                {
+                    [this]() -> const Configuration& { return config_; },
+                    [this](const QString& message) { setMessage(message); },
+                }),
+      fileURL_(std::move(collaborators.fileURL)), systemVersion_(systemVersion),
+      applicationSeed_(std::move(collaborators.seed)),
       recentApplications_(std::move(collaborators.loadRecent)), copyFile_(std::move(collaborators.copyFile)),
       preferredLanguages_(std::move(collaborators.preferredLanguages)) {
     Q_ASSERT(hyperKey_ && analytics_ && !fileURL_.isEmpty());
@@ -333,106 +333,6 @@ void Store::setIsResettingConfiguration(bool resetting) {
     Q_EMIT changed();
 }
 
-void Store::launch(const LaunchItem& item, LaunchSource source,
-                   const std::optional<RunningApplication>& frontmostApplication) {
-    const std::optional<QUrl> url = item.url();
-    if (!url || (item.kind == LaunchItem::Kind::website && !isWebAddress(*url))) {
-        setMessage(QStringLiteral("这个入口的地址无效，请重新设置。"));
-        return;
-    }
-    const QString name = displayName(item);
-    if (item.kind != LaunchItem::Kind::website) {
-        if (!QFileInfo::exists(url->toLocalFile())) {
-            setMessage(QStringLiteral("找不到“") + name +
-                       QStringLiteral("”。应用或文件夹可能已被移动，请重新选择。"));
-            return;
-        }
-        if (item.kind == LaunchItem::Kind::application) {
-            openApplication(*url, name, source, frontmostApplication);
-            return;
-        }
-    }
-    if (workspace_->open(*url)) {
-        analytics_->record(item.kind == LaunchItem::Kind::folder ? AnalyticsAction::folder
-                                                                 : AnalyticsAction::website,
-                           config_);
-    } else {
-        setMessage(QStringLiteral("无法打开“") + name + QStringLiteral("”。请检查地址。"));
-    }
-}
-
-void Store::openApplication(const QUrl& url, const QString& name, LaunchSource source,
-                            const std::optional<RunningApplication>& frontmostApplication) {
-    const std::optional<RunningApplication> front =
-        frontmostApplication ? frontmostApplication : workspace_->frontmostApplication();
-    if (front && !workspace_->isHidden(*front) && !workspace_->isTerminated(*front)) {
-        const std::optional<Bundle> target = workspace_->bundle(url);
-        const ApplicationIdentity targetIdentity{target ? target->bundleIdentifier : std::nullopt, url};
-        const ApplicationIdentity frontIdentity{front->bundleIdentifier, front->bundleURL};
-        if (frontIdentity.matches(targetIdentity)) {
-            if (source == LaunchSource::applicationShortcut || config_.hideFrontmost) {
-                if (workspace_->hide(*front)) {
-                    analytics_->record(AnalyticsAction::hide, config_);
-                }
-            }
-            return;
-        }
-    }
-    const std::optional<QUuid> token = analytics_->consentToken();
-    workspace_->openApplication(
-        url, [self = QPointer<Store>(this), name, token](const std::optional<QString>& error) {
-            if (!self) {
-                return;
-            }
-            if (error) {
-                self->setMessage(QStringLiteral("无法打开“") + name + QStringLiteral("”：") + *error);
-            } else {
-                self->analytics_->record(AnalyticsAction::application, self->config_, token);
-            }
-        });
-}
-
-QString Store::displayName(const LaunchItem& item) {
-    if (item.kind == LaunchItem::Kind::application) {
-        if (const std::optional<QUrl> url = item.url()) {
-            if (const auto cached = applicationNames_.constFind(item.target);
-                cached != applicationNames_.cend()) {
-                return *cached;
-            }
-            if (const std::optional<QString> name =
-                    ApplicationDisplayName::localizedName(*workspace_, *url, preferredLanguages_)) {
-                applicationNames_.insert(item.target, *name);
-                return *name;
-            }
-        }
-    }
-    return item.name;
-}
-
-LaunchItemIcon Store::icon(const std::optional<LaunchItem>& item) {
-    if (!item) {
-        return {QStringLiteral("plus"), QIcon(), QStringLiteral("添加快捷入口")};
-    }
-    if (const auto cached = icons_.constFind(item->target); cached != icons_.cend()) {
-        return *cached;
-    }
-    LaunchItemIcon found;
-    if (item->kind == LaunchItem::Kind::website) {
-        found = {QStringLiteral("globe"), QIcon(), QStringLiteral("网页")};
-    } else {
-        const std::optional<QUrl> url = item->url();
-        found.image = workspace_->icon(url ? url->toLocalFile() : item->target);
-        if (found.image.isNull()) {
-            // A desktop without an icon theme has no picture for the file; a slot is never left blank.
-            found.symbolName = item->kind == LaunchItem::Kind::folder
-                                   ? QStringLiteral("folder")
-                                   : QStringLiteral("macwindow.on.rectangle");
-        }
-    }
-    icons_.insert(item->target, found);
-    return found;
-}
-
 QString Store::activationLabel() const {
     if (config_.hyperKey.enabled && hyperKey_->isActive()) {
         return config_.hyperKey.triggerLabel();
@@ -557,7 +457,7 @@ void Store::addApplicationShortcuts(const QList<QUrl>& urls) {
     for (auto added = updated.applicationShortcuts.begin() +
                       static_cast<std::ptrdiff_t>(config_.applicationShortcuts.size());
          added != updated.applicationShortcuts.end(); ++added) {
-        applicationNames_.remove(added->application.target);
+        launcher_.forgetName(added->application.target);
     }
     setConfig(updated);
 }

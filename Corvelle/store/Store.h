@@ -15,6 +15,7 @@
 #include "settings/FirstRunDraft.h"
 #include "settings/LaunchItem.h"
 #include "store/LaunchItemIcon.h"
+#include "store/Launcher.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -33,9 +34,6 @@
 #include <optional>
 
 namespace corvelle {
-
-// Where a launch request comes from: the wheel (or the status menu), or an application shortcut.
-enum class LaunchSource { wheel, applicationShortcut };
 
 // The store's collaborators. The settings file, the services and the languages are required; each provider
 // left empty works on the platform's workspace and the files.
@@ -159,10 +157,12 @@ public:
     // Opens the item, or hides its application when that is in front and hiding applies. The wheel passes the
     // application that was in front before it appeared; none asks the workspace now.
     void launch(const LaunchItem& item, LaunchSource source,
-                const std::optional<RunningApplication>& frontmostApplication = std::nullopt);
-    QString displayName(const LaunchItem& item);
+                const std::optional<RunningApplication>& frontmostApplication = std::nullopt) {
+        launcher_.launch(item, source, frontmostApplication);
+    }
+    QString displayName(const LaunchItem& item) { return launcher_.displayName(item); }
     // The "plus" symbol without an item; looked up once per target otherwise.
-    LaunchItemIcon icon(const std::optional<LaunchItem>& item);
+    LaunchItemIcon icon(const std::optional<LaunchItem>& item) { return launcher_.icon(item); }
     // The text that names the input calling the wheel, and the status item's tool tip built from it.
     QString activationLabel() const;
     QString activationToolTip() const;
@@ -218,13 +218,12 @@ private:
     void setFirstRunDraft(const std::optional<FirstRunDraft>& draft);
     void setIsResettingConfiguration(bool resetting);
 
-    void openApplication(const QUrl& url, const QString& name, LaunchSource source,
-                         const std::optional<RunningApplication>& frontmostApplication);
     std::optional<QString> assignShortcut(const std::optional<KeyChord>& chord, const QUuid& id, bool hyper);
 
     std::shared_ptr<Workspace> workspace_;
     std::unique_ptr<HyperKeyController> hyperKey_;
     std::unique_ptr<AnalyticsService> analytics_;
+    Launcher launcher_;
     Configuration config_;
     std::optional<QString> message_;
     std::optional<QString> persistenceError_;
@@ -241,8 +240,6 @@ private:
 
     QTimer autosaveTimer_;
     QString fileURL_;
-    QHash<QString, LaunchItemIcon> icons_;
-    QHash<QString, QString> applicationNames_;
     bool canSave_ = true;
     std::int64_t slotsRevision_ = 0;
     OperatingSystemVersion systemVersion_;
