@@ -3,26 +3,18 @@
 #include "applications/ApplicationDisplayName.h"
 #include "applications/InitialApplications.h"
 #include "applications/RecentApplicationsQuery.h"
-#include "foundation/AtomicFile.h"
 #include "foundation/CorvelleIdentity.h"
-#include "foundation/Json.h"
-#include "foundation/UuidText.h"
 #include "hyperkey/HyperKeyMappingLease.h"
 #include "keys/KeyLabels.h"
 #include "settings/ApplicationIdentity.h"
 #include "settings/ConfigurationEdits.h"
 #include "settings/DefaultApplications.h"
-#include "settings/SettingsDocument.h"
 
 #include <QCoroSignal>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 
-#include <cerrno>
 #include <stdexcept>
-#include <unistd.h>
 #include <utility>
 
 namespace corvelle {
@@ -47,34 +39,23 @@ QString describe(const std::exception& error) {
     return QString::fromUtf8(error.what());
 }
 
-std::optional<QByteArray> readWholeFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return std::nullopt;
-    }
-    return bytes;
-}
-
 } // namespace
 
 Store::Store(Platform& platform, OperatingSystemVersion systemVersion, StoreCollaborators collaborators,
              QObject* parent)
     : QObject(parent), workspace_(platform.workspace), hyperKey_(std::move(collaborators.hyperKey)),
       analytics_(std::move(collaborators.analytics)),
+      settingsFile_(collaborators.fileURL,
+                    QFileInfo(collaborators.fileURL).absolutePath() + u'/' + draftFileName(),
+                    std::move(collaborators.copyFile)),
       launcher_(workspace_, *analytics_, collaborators.preferredLanguages,
                 {
                     [this]() -> const Configuration& { return config_; },
                     [this](const QString& message) { setMessage(message); },
                 }),
-      fileURL_(std::move(collaborators.fileURL)), systemVersion_(systemVersion),
-      applicationSeed_(std::move(collaborators.seed)),
-      recentApplications_(std::move(collaborators.loadRecent)), copyFile_(std::move(collaborators.copyFile)),
+      systemVersion_(systemVersion), applicationSeed_(std::move(collaborators.seed)),
+      recentApplications_(std::move(collaborators.loadRecent)),
       preferredLanguages_(std::move(collaborators.preferredLanguages)) {
-    Q_ASSERT(hyperKey_ && analytics_ && !fileURL_.isEmpty());
     if (!applicationSeed_) {
         applicationSeed_ = [workspace = workspace_, languages = preferredLanguages_] {
             return InitialApplications::seed(*workspace, languages);
@@ -85,37 +66,13 @@ Store::Store(Platform& platform, OperatingSystemVersion systemVersion, StoreColl
             return RecentApplicationsQuery::fetch(workspace, false, languages);
         };
     }
-    if (!copyFile_) {
-        copyFile_ = [](const QString& source, const QString& destination) {
-            return QFile::copy(source, destination);
-        };
-    }
-
     std::optional<ApplicationSeed> firstStartSeed;
-    if (QFileInfo::exists(fileURL_)) {
-        std::optional<Configuration> decoded;
-        if (const std::optional<QByteArray> bytes = readWholeFile(fileURL_)) {
-            try {
-                decoded = SettingsDocument::decode(*bytes);
-            } catch (const std::exception&) {
-                // An undecodable file is handled like an unreadable one.
-            }
-        }
-        if (decoded) {
-            config_ = decoded->validated();
+    if (settingsFile_.exists()) {
+        if (std::optional<Configuration> read = settingsFile_.read()) {
+            config_ = std::move(*read);
         } else {
             config_ = freshConfiguration(applicationSeed_(), {});
-            // The file is copied aside before anything may replace it, and never replaced when that fails.
-            const QString backupName = QStringLiteral("settings.recovery-") +
-                                       UuidText::upper(QUuid::createUuid()) + QStringLiteral(".json");
-            if (copyFile_(fileURL_, dataFolder() + u'/' + backupName)) {
-                persistenceError_ = QStringLiteral("配置无法读取，已使用默认项目。原配置已备份至 ") +
-                                    backupName + QStringLiteral("。");
-            } else {
-                canSave_ = false;
-                persistenceError_ =
-                    QStringLiteral("配置无法读取且无法备份，已暂停保存以保留原文件。请检查配置目录权限。");
-            }
+            persistenceError_ = settingsFile_.setAside();
         }
     } else {
         firstStartSeed = applicationSeed_();
@@ -141,14 +98,6 @@ Store::Store(Platform& platform, OperatingSystemVersion systemVersion, StoreColl
 
 Store::~Store() = default;
 
-QString Store::dataFolder() const {
-    return QFileInfo(fileURL_).absolutePath();
-}
-
-QString Store::draftPath() const {
-    return dataFolder() + u'/' + draftFileName();
-}
-
 Configuration Store::freshConfiguration(const ApplicationSeed& seed,
                                         const QList<ApplicationCandidate>& recent) const {
     Configuration configuration;
@@ -159,21 +108,13 @@ Configuration Store::freshConfiguration(const ApplicationSeed& seed,
 }
 
 void Store::loadFirstRunDraft() {
-    if (config_.hasCompletedOnboarding || !QFileInfo::exists(draftPath())) {
+    if (config_.hasCompletedOnboarding || !settingsFile_.hasDraft()) {
         return;
     }
-    if (const std::optional<QByteArray> bytes = readWholeFile(draftPath())) {
-        try {
-            const FirstRunDraft draft = FirstRunDraft::decode(*bytes);
-            if (draft.isValid()) {
-                firstRunDraft_ = draft;
-                return;
-            }
-        } catch (const std::exception&) {
-            // Reported below like an unreadable file.
-        }
+    firstRunDraft_ = settingsFile_.readDraft();
+    if (!firstRunDraft_) {
+        firstRunError_ = QStringLiteral("上次的引导选择无法读取，请重新选择或使用推荐设置。");
     }
-    firstRunError_ = QStringLiteral("上次的引导选择无法读取，请重新选择或使用推荐设置。");
 }
 
 QCoro::Task<> Store::refineInitialSlots(ApplicationSeed seed, std::int64_t revision) {
@@ -222,20 +163,15 @@ void Store::autosave() {
 }
 
 void Store::save() {
-    if (!canSave_) {
+    if (!settingsFile_.canSave()) {
         return;
     }
     try {
-        writeConfiguration(config_);
+        settingsFile_.write(config_);
         setPersistenceError(std::nullopt);
     } catch (const std::exception& error) {
         setPersistenceError(QStringLiteral("设置保存失败：") + describe(error));
     }
-}
-
-void Store::writeConfiguration(const Configuration& configuration) {
-    AtomicFile::createDirectories(dataFolder(), 0700);
-    AtomicFile::write(fileURL_, SettingsDocument::encode(configuration.validated()));
 }
 
 void Store::saveFirstRunDraft(const FirstRunDraft& draft) {
@@ -243,8 +179,7 @@ void Store::saveFirstRunDraft(const FirstRunDraft& draft) {
         return;
     }
     try {
-        AtomicFile::createDirectories(dataFolder(), 0700);
-        AtomicFile::write(draftPath(), draft.encode(), 0600);
+        settingsFile_.writeDraft(draft);
     } catch (const std::exception&) {
         setFirstRunError(QStringLiteral("引导选择暂未保存，请检查本机存储权限后重试。"));
         return;
@@ -254,10 +189,7 @@ void Store::saveFirstRunDraft(const FirstRunDraft& draft) {
 }
 
 void Store::clearFirstRunDraft() {
-    const QString path = draftPath();
-    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT) {
-        throw FileError(path, errno);
-    }
+    settingsFile_.removeDraft();
     setFirstRunDraft(std::nullopt);
 }
 
@@ -393,7 +325,7 @@ void Store::completeOnboarding(bool enableHyperKey) {
 }
 
 bool Store::finishFirstRun(const FirstRunDraft& draft, bool enableHyperKey, bool permissionGranted) {
-    if (config_.hasCompletedOnboarding || !canSave_ || !draft.hyperKey.source.isValid() ||
+    if (config_.hasCompletedOnboarding || !settingsFile_.canSave() || !draft.hyperKey.source.isValid() ||
         !draft.shortcut.isValid()) {
         setFirstRunError(QStringLiteral("暂时无法保存设置，请检查按键选择和本机存储权限。"));
         return false;
@@ -411,7 +343,7 @@ bool Store::finishFirstRun(const FirstRunDraft& draft, bool enableHyperKey, bool
         return false;
     }
     try {
-        writeConfiguration(updated);
+        settingsFile_.write(updated);
     } catch (const std::exception&) {
         // No hot key may stay registered for a configuration that was not stored.
         if (registerActivationShortcut) {
@@ -502,7 +434,7 @@ std::optional<QString> Store::assignShortcut(const std::optional<KeyChord>& chor
 }
 
 QCoro::Task<bool> Store::resetConfiguration() {
-    if (!canSave_) {
+    if (!settingsFile_.canSave()) {
         setMessage(QStringLiteral("配置文件目前不可安全写入，无法重置设置。请先处理设置窗口中的存储提示。"));
         co_return false;
     }
@@ -549,7 +481,7 @@ void Store::replaceConfiguration(const Configuration& configuration) {
         throw HyperKeyMappingLease::Failure(HyperKeyMappingLease::Failure::recoveryUnavailable);
     }
     try {
-        writeConfiguration(configuration);
+        settingsFile_.write(configuration);
     } catch (const std::exception&) {
         hyperKey_->configure(config_.hyperKey, config_.enabled && config_.hasCompletedOnboarding,
                              shortcutRecordingMode_.isRecording(), false);

@@ -16,6 +16,7 @@
 #include "settings/LaunchItem.h"
 #include "store/LaunchItemIcon.h"
 #include "store/Launcher.h"
+#include "store/SettingsFile.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -40,7 +41,7 @@ namespace corvelle {
 struct StoreCollaborators {
     using SeedProvider = std::function<ApplicationSeed()>;
     using RecentProvider = std::function<QCoro::Task<QList<ApplicationCandidate>>()>;
-    using CopyFile = std::function<bool(const QString& source, const QString& destination)>;
+    using CopyFile = SettingsFile::CopyFile;
 
     // The settings file; the other files of the store sit beside it.
     QString fileURL;
@@ -52,12 +53,13 @@ struct StoreCollaborators {
     SeedProvider seed;
     // The recently used applications, gathered without blocking.
     RecentProvider loadRecent;
-    // Copies a file byte for byte to a new path; false when it could not.
     CopyFile copyFile;
 };
 
-// The program's centre: the current configuration and its file, the user-visible messages, launching, and the
-// operations that change more than one setting at once. Lives on the GUI thread.
+// The program's centre, which the views observe: the current configuration, saved after every change, the
+// user-visible messages and states, launching, and the operations that change more than one setting at once.
+// Its parts do the work: SettingsFile the files, Launcher the launching, ConfigurationEdits the list edits.
+// Lives on the GUI thread.
 class Store : public QObject {
     Q_OBJECT
     Q_PROPERTY(corvelle::Configuration config READ config WRITE setConfig NOTIFY configChanged)
@@ -112,10 +114,10 @@ public:
     // For work that may outlive a call, such as the application pickers' queries.
     std::shared_ptr<Workspace> sharedWorkspace() const { return workspace_; }
     const QStringList& preferredLanguages() const { return preferredLanguages_; }
-    QString fileURL() const { return fileURL_; }
-    QString dataFolder() const;
+    QString fileURL() const { return settingsFile_.path(); }
+    QString dataFolder() const { return settingsFile_.folder(); }
     // False once an unreadable settings file could not be backed up: no settings file is written again.
-    bool canSave() const { return canSave_; }
+    bool canSave() const { return settingsFile_.canSave(); }
 
     const std::optional<QString>& message() const { return message_; }
     void setMessage(const std::optional<QString>& message);
@@ -202,15 +204,12 @@ Q_SIGNALS:
     void initialSetupFinished();
 
 private:
-    QString draftPath() const;
     Configuration freshConfiguration(const ApplicationSeed& seed,
                                      const QList<ApplicationCandidate>& recent) const;
     void loadFirstRunDraft();
     QCoro::Task<> refineInitialSlots(ApplicationSeed seed, std::int64_t revision);
     void autosave();
 
-    // The one place that writes the settings file; throws on the first failing step.
-    void writeConfiguration(const Configuration& configuration);
     void clearFirstRunDraft();
     void replaceConfiguration(const Configuration& configuration);
 
@@ -223,6 +222,7 @@ private:
     std::shared_ptr<Workspace> workspace_;
     std::unique_ptr<HyperKeyController> hyperKey_;
     std::unique_ptr<AnalyticsService> analytics_;
+    SettingsFile settingsFile_;
     Launcher launcher_;
     Configuration config_;
     std::optional<QString> message_;
@@ -239,13 +239,10 @@ private:
     bool isResettingConfiguration_ = false;
 
     QTimer autosaveTimer_;
-    QString fileURL_;
-    bool canSave_ = true;
     std::int64_t slotsRevision_ = 0;
     OperatingSystemVersion systemVersion_;
     StoreCollaborators::SeedProvider applicationSeed_;
     StoreCollaborators::RecentProvider recentApplications_;
-    StoreCollaborators::CopyFile copyFile_;
     QStringList preferredLanguages_;
     bool hasInitialSetupTask_ = false;
     bool initialSetupFinished_ = false;
