@@ -10,6 +10,7 @@
 #include "kit/SettingsText.h"
 #include "kit/SymbolIcon.h"
 #include "kit/UiEnvironment.h"
+#include "settings/ConfigurationEdits.h"
 #include "store/Store.h"
 
 #include <QAccessibleWidget>
@@ -210,7 +211,7 @@ public:
             auto* columnLayout = new QHBoxLayout(frame);
             columnLayout->setContentsMargins(0, 0, 0, 0);
             columnLayout->setSpacing(2);
-            column.recorder = new ShortcutRecorder::RecorderButton(frame);
+            column.recorder = new ShortcutRecorder::RecorderButton(view_.keyboardLayout_, frame);
             column.recorder->setFixedSize(frame->width() - recorderGap, rowHeight);
             columnLayout->addWidget(column.recorder);
             column.clear = new SettingsActionButton(QString(), {Tone::quiet, Size::icon}, frame);
@@ -518,8 +519,10 @@ QAccessibleInterface* rowAccessible(const QString&, QObject* object) {
 
 } // namespace
 
-ApplicationShortcutsView::ApplicationShortcutsView(Store& store, AccessibilityTrust& trust, QWidget* parent)
-    : QWidget(parent), store_(store), trust_(trust), permissionGranted_(trust.isTrusted()) {
+ApplicationShortcutsView::ApplicationShortcutsView(Store& store, AccessibilityTrust& trust,
+                                                   KeyboardLayout::Source keyboardLayout, QWidget* parent)
+    : QWidget(parent), store_(store), trust_(trust), keyboardLayout_(std::move(keyboardLayout)),
+      permissionGranted_(trust.isTrusted()) {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(rowAccessible);
         return true;
@@ -741,10 +744,7 @@ void ApplicationShortcutsView::showApplicationPicker() {
 }
 
 void ApplicationShortcutsView::remove(const QUuid& id) {
-    Configuration updated = store_.config();
-    std::erase_if(updated.applicationShortcuts,
-                  [&id](const ApplicationShortcut& entry) { return entry.id == id; });
-    store_.setConfig(updated);
+    store_.setConfig(ConfigurationEdits::removingApplicationShortcut(store_.config(), id));
     editingIssues_.remove(id);
     hyperEditingIssues_.remove(id);
     refresh();

@@ -1,6 +1,5 @@
 #include "wheel/WheelController.h"
 
-#include "Compositor.h"
 #include "InputState.h"
 #include "Platform.h"
 #include "ScreenCoordinates.h"
@@ -50,9 +49,10 @@ const std::optional<LaunchItem>& slot(const Configuration& configuration, Direct
 } // namespace
 
 WheelController::Services::Services(Platform& platform)
-    : input(platform.inputState.get()), systemEvents(platform.systemEvents.get()),
-      hotKeys(HotKeyCenter::systemDefault()), uptime(&Uptime::now), screens(&WheelController::desktopScreens),
-      hasCompositor(&corvelle::hasCompositor) {}
+    : input(platform.inputState.get()), systemEvents(platform.systemEvents.get()), hotKeys(platform.hotKeys),
+      uptime(&Uptime::now), screens(&WheelController::desktopScreens),
+      hasCompositor([compositor = platform.compositor.get()] { return compositor->isRunning(); }),
+      keyboardGrab(platform.keyboardGrab) {}
 
 WheelController::WheelController(Store& store, Services services, QObject* parent)
     : QObject(parent), store_(store), services_(std::move(services)), globalShortcut_(services_.hotKeys),
@@ -387,7 +387,7 @@ void WheelController::present(QPointF at, bool preview) {
     setPreview(preview);
     setSelection(std::nullopt);
     if (!panel_) {
-        panel_ = std::make_unique<WheelPanel>();
+        panel_ = std::make_unique<WheelPanel>(services_.keyboardGrab);
         panel_->setOnCancel([self = QPointer(this)] {
             if (self && self->visible_) {
                 self->dismiss();

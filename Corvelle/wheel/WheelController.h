@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KeyboardGrab.h"
 #include "RunningApplication.h"
 #include "applications/ApplicationShortcutController.h"
 #include "keys/GlobalShortcut.h"
@@ -62,6 +63,8 @@ public:
         std::function<QList<Screen>()> screens;
         // Asked at each presentation: without a compositor the panel is cut to the wheel's outline.
         std::function<bool()> hasCompositor;
+        // For the panel, which holds the keyboard while it is shown.
+        KeyboardGrab::Factory keyboardGrab;
     };
 
     static constexpr double panelInset = 12;

@@ -50,7 +50,7 @@ TEST(KeyboardLayout, ItsLabelerRelabelsChordsAndKeepsTheLayout) {
 }
 
 TEST(KeyboardLayout, WithoutADisplayNoKeyTypesAnything) {
-    const std::shared_ptr<const KeyboardLayout> current = KeyboardLayout::current();
+    const std::shared_ptr<const KeyboardLayout> current = XkbKeyboardLayout::current();
     EXPECT_EQ(current->characters(6), std::nullopt);
     EXPECT_EQ(current->label({6, QStringLiteral("Z")}), QStringLiteral("Z"));
 }

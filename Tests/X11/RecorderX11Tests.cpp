@@ -1,5 +1,5 @@
 #include "KeyPrinters.h"
-#include "KeyboardLayout.h"
+#include "Linux/XkbKeyboardLayout.h"
 #include "QtPrinters.h"
 #include "keys/HyperKeyRecorder.h"
 #include "keys/ShortcutRecorder.h"
@@ -32,7 +32,7 @@ bool xdotool(const QStringList& arguments) {
 template <typename Button> struct RecorderWindow {
     RecorderWindow() {
         auto* layout = new QHBoxLayout(&window);
-        button = new Button;
+        button = new Button(&XkbKeyboardLayout::current);
         layout->addWidget(button);
         shortcut = new QAction(&window);
         shortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K));
@@ -53,7 +53,7 @@ template <typename Button> struct RecorderWindow {
 } // namespace
 
 TEST(RecorderX11, TheDesktopLayoutNamesTheKeys) {
-    EXPECT_EQ(KeyboardLayout::current()->characters(6), QStringLiteral("z"));
+    EXPECT_EQ(XkbKeyboardLayout::current()->characters(6), QStringLiteral("z"));
 }
 
 TEST(RecorderX11, RecordsAChordTypedOnTheDisplayWhileTheWindowsShortcutStaysSilent) {

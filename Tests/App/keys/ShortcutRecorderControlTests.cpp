@@ -1,3 +1,4 @@
+#include "Linux/XkbKeyboardLayout.h"
 #include "QtPrinters.h"
 #include "keys/HyperKeyRecorder.h"
 #include "keys/ShortcutRecorder.h"
@@ -155,7 +156,7 @@ TEST(ShortcutRecorderControl, KeycapsKeepClearOfTheFrameEdgesInALowControl) {
 }
 
 TEST(ShortcutRecorderControl, HoverFollowsThePointer) {
-    ShortcutRecorder::RecorderButton button;
+    ShortcutRecorder::RecorderButton button{&XkbKeyboardLayout::current};
     hover(button, true);
     EXPECT_TRUE(button.hovering());
     hover(button, false);
@@ -174,7 +175,7 @@ TEST(ShortcutRecorderControl, RendersThePromptTheKeycapsAndTheSingleKeyInBothSch
             return sheet.render(widget, name);
         };
 
-        ShortcutRecorder::RecorderButton prompt;
+        ShortcutRecorder::RecorderButton prompt{&XkbKeyboardLayout::current};
         prompt.resize(220, 32);
         const QImage idle = render(prompt, QStringLiteral("recorder-prompt") + suffix);
         prompt.beginRecording();
@@ -185,7 +186,7 @@ TEST(ShortcutRecorderControl, RendersThePromptTheKeycapsAndTheSingleKeyInBothSch
         EXPECT_LT(distance(recording.pixelColor(edge), colors.accent),
                   distance(idle.pixelColor(edge), colors.accent));
 
-        ShortcutRecorder::RecorderButton keycaps;
+        ShortcutRecorder::RecorderButton keycaps{&XkbKeyboardLayout::current};
         ShortcutRecorder chord;
         chord.title = QStringLiteral("呼出");
         chord.chord = KeyChord{ShortcutModifiers::all(), KeyInput{49, QStringLiteral("Space")}};
@@ -205,7 +206,7 @@ TEST(ShortcutRecorderControl, RendersThePromptTheKeycapsAndTheSingleKeyInBothSch
         keycaps.resize(110, 32);
         render(keycaps, QStringLiteral("recorder-keycaps-narrow") + suffix);
 
-        ShortcutRecorder::RecorderButton compact;
+        ShortcutRecorder::RecorderButton compact{&XkbKeyboardLayout::current};
         ShortcutRecorder ordinary;
         ordinary.title = QStringLiteral("呼出");
         ordinary.chord = KeyChord{ShortcutModifiers::command(), KeyInput{40, QStringLiteral("K")}};
@@ -214,7 +215,7 @@ TEST(ShortcutRecorderControl, RendersThePromptTheKeycapsAndTheSingleKeyInBothSch
         compact.resize(260, 32);
         render(compact, QStringLiteral("recorder-keycaps-compact") + suffix);
 
-        ShortcutRecorder::RecorderButton single;
+        ShortcutRecorder::RecorderButton single{&XkbKeyboardLayout::current};
         ShortcutRecorder cancelKey;
         cancelKey.title = QStringLiteral(".");
         cancelKey.isCancelKey = true;
@@ -224,7 +225,7 @@ TEST(ShortcutRecorderControl, RendersThePromptTheKeycapsAndTheSingleKeyInBothSch
         single.setEnabled(false);
         render(single, QStringLiteral("recorder-single-key-disabled") + suffix);
 
-        HyperKeyRecorder::Button hyper;
+        HyperKeyRecorder::Button hyper{&XkbKeyboardLayout::current};
         HyperKeyRecorder source;
         source.title = QStringLiteral("Caps Lock");
         source.update(hyper);
