@@ -109,13 +109,13 @@ EventRecord event(std::uint32_t type, std::uint16_t code) {
 }
 
 // Alternates between two events, one handled per iteration.
-void handleAlternately(benchmark::State& state, HyperKeyController& controller, const EventRecord& first,
+void handleAlternately(benchmark::State& state, HyperKeyEventFilter& filter, const EventRecord& first,
                        const EventRecord& second) {
     bool which = false;
     for (auto _ : state) {
         const EventRecord& next = which ? second : first;
         which = !which;
-        benchmark::DoNotOptimize(controller.handle(next.type, next));
+        benchmark::DoNotOptimize(filter.handle(next.type, next));
     }
 }
 
@@ -127,7 +127,7 @@ static void BM_HyperKeyFilterOrdinaryKey(benchmark::State& state) {
         state.SkipWithError("the hyper key did not start");
         return;
     }
-    handleAlternately(state, *running.controller, event(EventRecord::keyDown, KeyCode::a),
+    handleAlternately(state, running.controller->eventFilter(), event(EventRecord::keyDown, KeyCode::a),
                       event(EventRecord::keyUp, KeyCode::a));
 }
 BENCHMARK(BM_HyperKeyFilterOrdinaryKey)->Unit(benchmark::kNanosecond);
@@ -135,12 +135,12 @@ BENCHMARK(BM_HyperKeyFilterOrdinaryKey)->Unit(benchmark::kNanosecond);
 static void BM_HyperKeyFilterHyperChord(benchmark::State& state) {
     Running running;
     const EventRecord press = event(EventRecord::keyDown, KeyCode::f18);
-    running.controller->handle(press.type, press);
+    running.controller->eventFilter().handle(press.type, press);
     if (!running.controller->isHeld()) {
         state.SkipWithError("the hyper key is not held");
         return;
     }
-    handleAlternately(state, *running.controller, event(EventRecord::keyDown, KeyCode::a),
+    handleAlternately(state, running.controller->eventFilter(), event(EventRecord::keyDown, KeyCode::a),
                       event(EventRecord::keyUp, KeyCode::a));
 }
 BENCHMARK(BM_HyperKeyFilterHyperChord)->Unit(benchmark::kNanosecond);
@@ -152,6 +152,6 @@ static void BM_HyperKeyFilterMouseMove(benchmark::State& state) {
         return;
     }
     const EventRecord move = event(EventRecord::mouseMoved, 0);
-    handleAlternately(state, *running.controller, move, move);
+    handleAlternately(state, running.controller->eventFilter(), move, move);
 }
 BENCHMARK(BM_HyperKeyFilterMouseMove)->Unit(benchmark::kNanosecond);

@@ -1,7 +1,7 @@
-#include "ActivationPolicyRecorder.h"
+#include "BundleInfo.h"
 #include "Platform.h"
-#include "Simulated/SimulatedHotKeyCenter.h"
 #include "app/AppDelegate.h"
+#include "app/AppServices.h"
 #include "app/StatusItem.h"
 #include "foundation/AtomicFile.h"
 #include "settings/Configuration.h"
@@ -60,26 +60,18 @@ public:
             AtomicFile::write(settingsPath(), SettingsDocument::encode(configuration));
             QSettings(defaultsPath(), QSettings::IniFormat).setValue(QStringLiteral("hasLaunched"), true);
         }
-        collaborators_.storeCollaborators = [this] {
-            StoreCollaborators store;
-            store.fileURL = settingsPath();
-            return store;
-        };
-        collaborators_.makeWheel = [this](Store& store) {
-            WheelController::Services services(platform_);
-            services.hotKeys = std::make_shared<SimulatedHotKeyCenter>();
-            return std::make_unique<WheelController>(store, std::move(services));
-        };
+        services_ =
+            std::make_unique<AppServices>(platform_, BundleInfo(), dir_.filePath(QStringLiteral("data")));
+        collaborators_ = services_->delegateCollaborators();
         collaborators_.arguments = QStringList{QStringLiteral("corvelle")};
-        collaborators_.userDefaultsFile = defaultsPath();
+        collaborators_.userDefaults = std::make_unique<QSettings>(defaultsPath(), QSettings::IniFormat);
         collaborators_.instanceLockFile = dir_.filePath(QStringLiteral("corvelle.lock"));
-        collaborators_.activation = &activation_;
         collaborators_.exitRunLoop = [] {};
     }
 
     // The timed part: from building the delegate to its status item being shown.
     void launch() {
-        delegate_ = std::make_unique<AppDelegate>(platform_, collaborators_);
+        delegate_ = std::make_unique<AppDelegate>(platform_, std::move(collaborators_));
         delegate_->applicationDidFinishLaunching();
         benchmark::DoNotOptimize(delegate_->statusItem()->isShown());
     }
@@ -96,7 +88,7 @@ private:
 
     QTemporaryDir dir_;
     Platform platform_;
-    ActivationPolicyRecorder activation_;
+    std::unique_ptr<AppServices> services_;
     AppDelegateCollaborators collaborators_;
     std::unique_ptr<AppDelegate> delegate_;
 };

@@ -55,7 +55,8 @@ void BM_WheelControllerTrackedTick(benchmark::State& state) {
     collaborators.seed = [] { return ApplicationSeed{}; };
     collaborators.loadRecent = []() -> QCoro::Task<QList<ApplicationCandidate>> { co_return {}; };
     collaborators.hyperKey = std::make_unique<HyperKeyController>(std::move(hyperKeyServices));
-    collaborators.bundleInfo = BundleInfo();
+    collaborators.analytics = std::make_unique<DisabledAnalyticsService>(AnalyticsService::Options{});
+    collaborators.preferredLanguages = QStringList{QStringLiteral("en")};
     Store store(platform, OperatingSystemVersion{26, 0, 0}, std::move(collaborators));
     Configuration configuration = store.config();
     configuration.hasCompletedOnboarding = true;
@@ -65,7 +66,7 @@ void BM_WheelControllerTrackedTick(benchmark::State& state) {
 
     HeldChord input;
     double now = 100;
-    auto hotKeys = std::make_shared<SimulatedHotKeyCenter>();
+    auto hotKeys = std::make_shared<SimulatedHotKeyCenter>(data.path());
     WheelController::Services services(platform);
     services.input = &input;
     services.hotKeys = hotKeys;

@@ -4,11 +4,6 @@ namespace corvelle {
 
 ActivationPolicyRecorder::ActivationPolicyRecorder(QObject* parent) : QObject(parent) {}
 
-ActivationPolicyRecorder& ActivationPolicyRecorder::shared() {
-    static ActivationPolicyRecorder recorder;
-    return recorder;
-}
-
 void ActivationPolicyRecorder::setPolicy(ActivationPolicy policy) {
     if (policy_ == policy) {
         return;

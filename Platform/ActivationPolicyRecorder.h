@@ -14,9 +14,6 @@ class ActivationPolicyRecorder : public QObject {
 public:
     explicit ActivationPolicyRecorder(QObject* parent = nullptr);
 
-    // The recorder of this process.
-    static ActivationPolicyRecorder& shared();
-
     ActivationPolicy policy() const { return policy_; }
     void setPolicy(ActivationPolicy policy);
 

@@ -1,22 +1,10 @@
 #include "HotKeyCenter.h"
 
-#include "Linux/X11HotKeyCenter.h"
-
 #include <vector>
 
 namespace corvelle {
 
 HotKeyCenter::~HotKeyCenter() = default;
-
-std::shared_ptr<HotKeyCenter> HotKeyCenter::systemDefault() {
-    static std::weak_ptr<HotKeyCenter> shared;
-    std::shared_ptr<HotKeyCenter> center = shared.lock();
-    if (!center) {
-        center = std::make_shared<X11HotKeyCenter>();
-        shared = center;
-    }
-    return center;
-}
 
 HotKeyCenter::HandlerRef HotKeyCenter::installHandler(Handler handler) {
     const HandlerRef ref = nextHandler_++;

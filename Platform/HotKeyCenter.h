@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 
 namespace corvelle {
@@ -38,10 +37,6 @@ public:
     HotKeyCenter(const HotKeyCenter&) = delete;
     HotKeyCenter& operator=(const HotKeyCenter&) = delete;
     virtual ~HotKeyCenter();
-
-    // The centre of the desktop the program runs on, shared while anyone holds it. Needs the GUI application;
-    // without X11 every registration fails.
-    static std::shared_ptr<HotKeyCenter> systemDefault();
 
     // None when the combination is refused: taken, a key without a keycode here, or no display.
     virtual std::optional<HotKeyRef> registerHotKey(std::uint16_t keyCode, std::uint32_t carbonModifiers,

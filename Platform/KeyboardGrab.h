@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 class QWindow;
@@ -14,11 +15,10 @@ class KeyboardGrab : public QObject {
     Q_OBJECT
 
 public:
-    using QObject::QObject;
+    // Makes the grab for one window of the program.
+    using Factory = std::function<std::unique_ptr<KeyboardGrab>(QWindow& window)>;
 
-    // The grab of the desktop the program runs on; where the window system has none, nothing is grabbed and
-    // nothing is ever lost.
-    static std::unique_ptr<KeyboardGrab> forWindow(QWindow& window);
+    using QObject::QObject;
 
     // The window must be shown. True when the keyboard is held.
     virtual bool acquire() = 0;

@@ -1,8 +1,6 @@
 #include "app/AppDelegate.h"
 
-#include "ActivationPolicyRecorder.h"
 #include "Platform.h"
-#include "SystemInfo.h"
 #include "app/StatusItem.h"
 #include "feedback/FeedbackStore.h"
 #include "foundation/CorvelleIdentity.h"
@@ -58,28 +56,12 @@ void sendToFocusedWidget(const char* slot) {
 } // namespace
 
 AppDelegate::AppDelegate(Platform& platform, AppDelegateCollaborators collaborators, QObject* parent)
-    : QObject(parent), platform_(platform), collaborators_(std::move(collaborators)) {
-    if (!collaborators_.activation) {
-        collaborators_.activation = &ActivationPolicyRecorder::shared();
-    }
-    if (!collaborators_.exitRunLoop) {
-        collaborators_.exitRunLoop = [] { QCoreApplication::exit(0); };
-    }
-    defaults_ = collaborators_.userDefaultsFile
-                    ? std::make_unique<QSettings>(*collaborators_.userDefaultsFile, QSettings::IniFormat)
-                    : std::make_unique<QSettings>(QStringLiteral("Corvelle"), QStringLiteral("Corvelle"));
-
-    store_ = std::make_unique<Store>(platform, SystemInfo::operatingSystemVersion(),
-                                     collaborators_.storeCollaborators ? collaborators_.storeCollaborators()
-                                                                       : StoreCollaborators{});
-    const BundleInfo& info = collaborators_.bundleInfo ? *collaborators_.bundleInfo : BundleInfo::main();
-    const std::optional<QString> feedbackEndpoint = info.string(QStringLiteral("CorvelleFeedbackURL"));
-    feedback_ = collaborators_.makeFeedback ? collaborators_.makeFeedback(feedbackEndpoint)
-                                            : std::make_unique<FeedbackStore>(feedbackEndpoint);
+    : QObject(parent), platform_(platform), collaborators_(std::move(collaborators)),
+      defaults_(std::move(collaborators_.userDefaults)) {
+    store_ = collaborators_.makeStore();
+    feedback_ = collaborators_.makeFeedback();
     // Read before launching can set it.
-    const bool launchedBefore = hasLaunched();
-    support_ = collaborators_.makeSupport ? collaborators_.makeSupport(launchedBefore)
-                                          : std::make_unique<SupportService>(launchedBefore);
+    support_ = collaborators_.makeSupport(hasLaunched());
 
     installMainMenu();
     windows_ = std::make_unique<AppWindows>(AppWindows::Hosts{
@@ -122,8 +104,7 @@ AppDelegate::~AppDelegate() {
 
 UpdateService& AppDelegate::updates() {
     if (!updates_) {
-        updates_ =
-            collaborators_.makeUpdates ? collaborators_.makeUpdates() : std::make_unique<UpdateService>();
+        updates_ = collaborators_.makeUpdates();
     }
     return *updates_;
 }
@@ -136,8 +117,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     if (terminated_) {
         return;
     }
-    instanceLock_ = std::make_unique<SingleInstanceLock>(
-        collaborators_.instanceLockFile.value_or(SingleInstanceLock::defaultPath()));
+    instanceLock_ = std::make_unique<SingleInstanceLock>(collaborators_.instanceLockFile);
     if (instanceLock_->state() == SingleInstanceLock::State::heldElsewhere) {
         // What this copy read is stale by now: it must not write it back over the running copy's files.
         secondCopy_ = true;
@@ -172,9 +152,7 @@ void AppDelegate::applicationDidFinishLaunching() {
             [this](const std::optional<QString>& version) { updateStatusItem(version); });
     updateStatusItem(updates().availableVersion());
 
-    wheel_ = collaborators_.makeWheel
-                 ? collaborators_.makeWheel(*store_)
-                 : std::make_unique<WheelController>(*store_, WheelController::Services(platform_));
+    wheel_ = collaborators_.makeWheel(*store_);
     if (store_->isInitialSetupRunning()) {
         afterInitialSetup([](AppDelegate& self) { self.wheel_->start(); });
     } else {
@@ -187,9 +165,9 @@ void AppDelegate::applicationDidFinishLaunching() {
         }
     });
 
-    const QStringList arguments = collaborators_.arguments.value_or(QCoreApplication::arguments());
     const bool quietStart = store_->config().hasCompletedOnboarding && hasLaunched() &&
-                            !arguments.contains(QStringLiteral("--settings")) && !store_->persistenceError();
+                            !collaborators_.arguments.contains(QStringLiteral("--settings")) &&
+                            !store_->persistenceError();
     if (!quietStart) {
         showSettings();
         defaults_->setValue(hasLaunchedKey(), true);

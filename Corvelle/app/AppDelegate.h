@@ -1,6 +1,5 @@
 #pragma once
 
-#include "BundleInfo.h"
 #include "Linux/SingleInstanceLock.h"
 #include "app/AppWindows.h"
 #include "store/Store.h"
@@ -9,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSettings>
 #include <QString>
 #include <QStringList>
 
@@ -18,7 +18,6 @@
 
 class QAction;
 class QMenu;
-class QSettings;
 class QWidget;
 
 namespace corvelle {
@@ -31,21 +30,18 @@ class UpdateService;
 class WheelController;
 struct Platform;
 
-// The delegate's collaborators; each one left empty gets the program's own.
+// The delegate's collaborators, every one of them required; AppServices gives the program's own.
 struct AppDelegateCollaborators {
-    std::function<StoreCollaborators()> storeCollaborators;
-    // Given the feedback service's address from the bundle information.
-    std::function<std::unique_ptr<FeedbackStore>(const std::optional<QString>& endpoint)> makeFeedback;
+    std::function<std::unique_ptr<Store>()> makeStore;
+    std::function<std::unique_ptr<FeedbackStore>()> makeFeedback;
     // Given whether the program had been launched before.
     std::function<std::unique_ptr<SupportService>(bool existingInstallation)> makeSupport;
     std::function<std::unique_ptr<UpdateService>()> makeUpdates;
     std::function<std::unique_ptr<WheelController>(Store& store)> makeWheel;
-    std::optional<BundleInfo> bundleInfo;
-    // The command line; the process's own when none.
-    std::optional<QStringList> arguments;
-    // The user defaults ("hasLaunched") as an INI file; the program's own settings when none.
-    std::optional<QString> userDefaultsFile;
-    std::optional<QString> instanceLockFile;
+    QStringList arguments;
+    // The user defaults ("hasLaunched").
+    std::unique_ptr<QSettings> userDefaults;
+    QString instanceLockFile;
     ActivationPolicyRecorder* activation = nullptr;
     // Ends the event loop once termination has run.
     std::function<void()> exitRunLoop;
@@ -59,8 +55,7 @@ class AppDelegate : public QObject {
 
 public:
     // Builds the store, the feedback store and the support service, in that order.
-    explicit AppDelegate(Platform& platform, AppDelegateCollaborators collaborators = {},
-                         QObject* parent = nullptr);
+    AppDelegate(Platform& platform, AppDelegateCollaborators collaborators, QObject* parent = nullptr);
     ~AppDelegate() override;
 
     Store& store() const { return *store_; }

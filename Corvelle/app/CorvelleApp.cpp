@@ -1,13 +1,14 @@
 #include "app/CorvelleApp.h"
 
-#include "ActivationPolicyRecorder.h"
+#include "BundleInfo.h"
 #include "Linux/TerminationSignals.h"
 #include "Platform.h"
 #include "app/AppDelegate.h"
+#include "app/AppServices.h"
 #include "app/StorageMigration.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/CorvelleIdentity.h"
-#include "hyperkey/HyperKeyMappingLease.h"
+#include "hyperkey/HyperKeyWatchdog.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -16,7 +17,7 @@ namespace corvelle {
 
 void CorvelleApp::main(int argc, char** argv) {
     // The watchdog never becomes an application: no Qt object exists before this answer.
-    if (HyperKeyMappingLease::runWatchdogIfRequested(argc, argv)) {
+    if (HyperKeyWatchdog::runIfRequested(argc, argv)) {
         return;
     }
 
@@ -25,7 +26,6 @@ void CorvelleApp::main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(CorvelleIdentity::bundleIdentifier());
     // Closing the last window keeps the program in the status area.
     QApplication::setQuitOnLastWindowClosed(false);
-    ActivationPolicyRecorder::shared().setPolicy(ActivationPolicy::accessory);
 
     const QString dataFolder = CorvelleIdentity::applicationSupport();
     try {
@@ -37,7 +37,9 @@ void CorvelleApp::main(int argc, char** argv) {
     HyperKeyMappingLease::recoverOrphanedMappings(dataFolder + QStringLiteral("/HyperKey"),
                                                   *platform.keyboards);
 
-    AppDelegate delegate(platform);
+    AppServices services(platform, BundleInfo::main(), dataFolder);
+    services.activation().setPolicy(ActivationPolicy::accessory);
+    AppDelegate delegate(platform, services.delegateCollaborators());
     // A signal ends the program as the menu's quit does.
     const TerminationSignals signals([&delegate] { delegate.quit(); });
     // The session may end the event loop itself.

@@ -6,6 +6,7 @@
 #include "kit/SettingsKit.h"
 #include "kit/SymbolIcon.h"
 #include "kit/UiEnvironment.h"
+#include "store/Store.h"
 
 #include <QAccessibleWidget>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "settings/LaunchItem.h"
-#include "store/Store.h"
+#include "store/LaunchItemIcon.h"
 
 #include <QAbstractButton>
 #include <QHash>
@@ -20,6 +20,7 @@ class QScrollArea;
 namespace corvelle {
 
 class ApplicationPickerModel;
+class Store;
 
 // One application of the list: its icon, name and path, and a mark that shows whether it is ticked. The
 // whole row is one button.

@@ -103,7 +103,7 @@ ApplicationShortcutRow::ApplicationShortcutRow(ApplicationShortcutsView& view, c
         auto* columnLayout = new QHBoxLayout(frame);
         columnLayout->setContentsMargins(0, 0, 0, 0);
         columnLayout->setSpacing(2);
-        column.recorder = new ShortcutRecorder::RecorderButton(frame);
+        column.recorder = new ShortcutRecorder::RecorderButton(view_.keyboardLayout_, frame);
         column.recorder->setFixedSize(frame->width() - recorderGap, rowHeight);
         columnLayout->addWidget(column.recorder);
         column.clear = new SettingsActionButton(QString(), {Tone::quiet, Size::icon}, frame);

@@ -12,6 +12,7 @@
 #include "kit/SymbolIcon.h"
 #include "kit/SymbolLine.h"
 #include "kit/UiEnvironment.h"
+#include "settings/ConfigurationEdits.h"
 #include "store/Store.h"
 
 #include <QDragEnterEvent>
@@ -90,8 +91,10 @@ private:
     ApplicationShortcutsView& view_;
 };
 
-ApplicationShortcutsView::ApplicationShortcutsView(Store& store, AccessibilityTrust& trust, QWidget* parent)
-    : QWidget(parent), store_(store), trust_(trust), permissionGranted_(trust.isTrusted()) {
+ApplicationShortcutsView::ApplicationShortcutsView(Store& store, AccessibilityTrust& trust,
+                                                   KeyboardLayout::Source keyboardLayout, QWidget* parent)
+    : QWidget(parent), store_(store), trust_(trust), keyboardLayout_(std::move(keyboardLayout)),
+      permissionGranted_(trust.isTrusted()) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(sideInset, 0, sideInset, 0);
     layout->setSpacing(0);
@@ -309,10 +312,7 @@ void ApplicationShortcutsView::showApplicationPicker() {
 }
 
 void ApplicationShortcutsView::remove(const QUuid& id) {
-    Configuration updated = store_.config();
-    std::erase_if(updated.applicationShortcuts,
-                  [&id](const ApplicationShortcut& entry) { return entry.id == id; });
-    store_.setConfig(updated);
+    store_.setConfig(ConfigurationEdits::removingApplicationShortcut(store_.config(), id));
     editingIssues_.remove(id);
     hyperEditingIssues_.remove(id);
     refresh();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KeyboardLayout.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QString>
@@ -32,7 +34,9 @@ public:
     static constexpr int hyperColumnWidth = 194;
     static constexpr int ordinaryColumnWidth = 222;
 
-    ApplicationShortcutsView(Store& store, AccessibilityTrust& trust, QWidget* parent = nullptr);
+    // The recorders read their keys in the layout that the source gives when a recording starts.
+    ApplicationShortcutsView(Store& store, AccessibilityTrust& trust, KeyboardLayout::Source keyboardLayout,
+                             QWidget* parent = nullptr);
     ~ApplicationShortcutsView() override;
 
     bool hyperKeyIsActive() const;
@@ -76,6 +80,7 @@ private:
 
     Store& store_;
     AccessibilityTrust& trust_;
+    KeyboardLayout::Source keyboardLayout_;
     QHash<QUuid, QString> editingIssues_;
     QHash<QUuid, QString> hyperEditingIssues_;
     std::optional<QUuid> hoveredEntry_;

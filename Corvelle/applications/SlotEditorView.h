@@ -3,7 +3,7 @@
 #include "kit/SettingsKit.h"
 #include "look/ColorScheme.h"
 #include "settings/LaunchItem.h"
-#include "store/Store.h"
+#include "store/LaunchItemIcon.h"
 #include "wheel/Direction.h"
 
 #include <QColor>

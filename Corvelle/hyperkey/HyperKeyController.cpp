@@ -7,13 +7,9 @@
 #include "SystemEvents.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/Uptime.h"
-#include "hyperkey/HyperKeyModifierPolicy.h"
 #include "hyperkey/OriginalKeyReplay.h"
 #include "hyperkey/Watchdog.h"
 #include "keys/EventFlags.h"
-#include "keys/KeyCode.h"
-
-#include <QLineF>
 
 #include <chrono>
 #include <cmath>
@@ -39,93 +35,15 @@ const QString restoreUnfinished =
     QStringLiteral("原按键恢复尚未完成。请重新允许辅助功能并重启 Corvelle，以重试恢复。");
 const QString replayFailed = QStringLiteral("无法触发按键原功能，请重新检查超级键。");
 const QString recoveryFound = QStringLiteral("检测到未完成的按键恢复，请重新允许辅助功能并重启 Corvelle。");
-const QString keyLabelPrefix = QStringLiteral("键 ");
 } // namespace Texts
 
 constexpr double startInterval = 3.0;
 constexpr double runningHealthInterval = 0.25;
 constexpr double slowHealthInterval = 1.0;
-constexpr double pointerSlack = 5.0;
 constexpr double never = -std::numeric_limits<double>::infinity();
-
-// The remapped Caps Lock reaches the tap as F18.
-constexpr std::uint16_t f18 = KeyCode::f18;
-
-constexpr std::uint64_t eventMask =
-    EventTap::maskBit(EventRecord::keyDown) | EventTap::maskBit(EventRecord::keyUp) |
-    EventTap::maskBit(EventRecord::flagsChanged) | EventTap::maskBit(EventRecord::leftMouseDown) |
-    EventTap::maskBit(EventRecord::leftMouseUp) | EventTap::maskBit(EventRecord::leftMouseDragged) |
-    EventTap::maskBit(EventRecord::rightMouseDown) | EventTap::maskBit(EventRecord::rightMouseUp) |
-    EventTap::maskBit(EventRecord::rightMouseDragged) | EventTap::maskBit(EventRecord::otherMouseDown) |
-    EventTap::maskBit(EventRecord::otherMouseUp) | EventTap::maskBit(EventRecord::otherMouseDragged) |
-    EventTap::maskBit(EventRecord::mouseMoved) | EventTap::maskBit(EventRecord::scrollWheel);
 
 constexpr std::uint64_t modifierMask =
     EventFlags::shift | EventFlags::control | EventFlags::option | EventFlags::command;
-
-ShortcutModifiers modifierSet(std::uint64_t flags) {
-    ShortcutModifiers modifiers;
-    if (flags & EventFlags::control) {
-        modifiers = modifiers | ShortcutModifiers::control();
-    }
-    if (flags & EventFlags::option) {
-        modifiers = modifiers | ShortcutModifiers::option();
-    }
-    if (flags & EventFlags::shift) {
-        modifiers = modifiers | ShortcutModifiers::shift();
-    }
-    if (flags & EventFlags::command) {
-        modifiers = modifiers | ShortcutModifiers::command();
-    }
-    return modifiers;
-}
-
-// The left-hand key of a right-hand modifier source.
-std::optional<std::uint16_t> leftTwin(std::uint16_t code) {
-    switch (code) {
-    case KeyCode::rightCommand:
-        return KeyCode::command;
-    case KeyCode::rightControl:
-        return KeyCode::control;
-    case KeyCode::rightOption:
-        return KeyCode::option;
-    default:
-        return std::nullopt;
-    }
-}
-
-// The bit a right-hand modifier source sets in its own flagsChanged events while it is down.
-std::uint64_t deviceBit(std::uint16_t code) {
-    switch (code) {
-    case KeyCode::rightCommand:
-        return EventFlags::rightCommand;
-    case KeyCode::rightControl:
-        return EventFlags::rightControl;
-    case KeyCode::rightOption:
-        return EventFlags::rightOption;
-    default:
-        return 0;
-    }
-}
-
-bool interruptsTaps(std::uint32_t type) {
-    switch (type) {
-    case EventRecord::leftMouseDown:
-    case EventRecord::rightMouseDown:
-    case EventRecord::keyDown:
-    case EventRecord::flagsChanged:
-    case EventRecord::scrollWheel:
-    case EventRecord::otherMouseDown:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isClickOrScroll(std::uint32_t type) {
-    return type == EventRecord::leftMouseDown || type == EventRecord::rightMouseDown ||
-           type == EventRecord::otherMouseDown || type == EventRecord::scrollWheel;
-}
 
 QString describe(const std::exception& error) {
     if (const auto* failure = dynamic_cast<const HyperKeyMappingLease::Failure*>(&error)) {
@@ -149,12 +67,45 @@ HyperKeyController::HyperKeyController(Platform& platform, QObject* parent)
     : HyperKeyController(Services(platform), parent) {}
 
 HyperKeyController::HyperKeyController(Services services, QObject* parent)
-    : QObject(parent), services_(std::move(services)), status_(Texts::off), lastAttempt_(never) {
+    : QObject(parent), services_(std::move(services)), status_(Texts::off), lastAttempt_(never),
+      filter_({services_.eventTap, services_.input, services_.trust, services_.uptime}, filterHooks()) {
     healthTimer_.setTimerType(Qt::CoarseTimer);
     connect(&healthTimer_, &QTimer::timeout, this, &HyperKeyController::maintain);
 }
 
 HyperKeyController::~HyperKeyController() = default;
+
+HyperKeyEventFilter::Hooks HyperKeyController::filterHooks() {
+    return {
+        .stateChanged = [this] { call(onStateChange); },
+        .heldChanged = [this] { Q_EMIT isHeldChanged(); },
+        .cancelWheel = [this] { call(onCancelWheel); },
+        .wheelArrow =
+            [this](std::uint16_t code, bool down) {
+                if (onWheelArrow) {
+                    onWheelArrow(code, down);
+                }
+            },
+        .applicationShortcut =
+            [this](const KeyChord& chord, bool isRepeat) {
+                return onApplicationShortcut && onApplicationShortcut(chord, isRepeat);
+            },
+        .wheelIsVisible = [this] { return wheelIsVisible(); },
+        .tapDisabled =
+            [this] {
+                // The tap callback returns at once; the teardown follows on the main queue.
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        filter_.restoreModifiers();
+                        stop();
+                    },
+                    Qt::QueuedConnection);
+            },
+        .cancelReplay = [this] { renewReplayGeneration(); },
+        .replayOriginalKey = [this](double duration) { scheduleReplay(duration); },
+    };
+}
 
 void HyperKeyController::configure(const HyperKeyConfiguration& configuration, bool allowed, bool recording,
                                    bool allowHyperKeyRecording) {
@@ -190,21 +141,12 @@ void HyperKeyController::configure(const HyperKeyConfiguration& configuration, b
     allowed_ = allowed;
     recording_ = recording;
     allowHyperKeyRecording_ = allowHyperKeyRecording;
+    filter_.setCompanionRecording(recording && allowHyperKeyRecording);
     if (restart) {
-        session_ = HyperKeySession(configuration_);
+        filter_.setConfiguration(configuration_);
         lastAttempt_ = never;
     } else if (recording && allowHyperKeyRecording) {
-        // A companion recording begins while the key runs: the hold now belongs to the recorder.
-        const bool wasRequested = session_.wheelRequested();
-        session_.cancelWheel();
-        if (wasRequested) {
-            call(onCancelWheel);
-            call(onStateChange);
-        }
-        if (session_.isHeld()) {
-            virtualModifiersEngaged_ = true;
-            postModifierEvent(virtualFlags(physicalFlags()));
-        }
+        filter_.handOverToRecorder();
     }
     maintain();
 }
@@ -267,7 +209,8 @@ void HyperKeyController::maintain() {
 
 void HyperKeyController::start() {
     tap_ = services_.eventTap->createSessionTap(
-        eventMask, [this](std::uint32_t type, const EventRecord& event) { return handle(type, event); });
+        HyperKeyEventFilter::eventMask,
+        [this](std::uint32_t type, const EventRecord& event) { return filter_.handle(type, event); });
     if (!tap_) {
         setStatus(Texts::noTap);
         return;
@@ -280,8 +223,7 @@ void HyperKeyController::start() {
         setStatus(describe(error));
         return;
     }
-    session_.reset();
-    quarantine_ = false;
+    filter_.start();
     setActive(true);
     call(onStateChange);
     setStatus(Texts::runningPrefix + configuration_.source.label + Texts::runningArrow +
@@ -290,14 +232,7 @@ void HyperKeyController::start() {
 
 void HyperKeyController::stop() {
     renewReplayGeneration();
-    const bool wasHeld = session_.isHeld();
-    session_.reset();
-    quarantine_ = wasHeld;
-    call(onCancelWheel);
-    if (wasHeld && services_.trust->isTrusted()) {
-        postModifierEvent(services_.input->modifierFlags());
-    }
-    virtualModifiersEngaged_ = false;
+    const bool wasHeld = filter_.stop();
     if (tap_) {
         tap_->disable();
         tap_.reset();
@@ -308,8 +243,6 @@ void HyperKeyController::stop() {
         lease_.reset();
     }
     setActive(false);
-    swallowedKeys_.clear();
-    wheelKeys_.clear();
     if (!restored) {
         setRecoveryIssue(Texts::restoreUnfinished);
         setStatus(Texts::restoreUnfinished);
@@ -367,20 +300,11 @@ bool HyperKeyController::hasPendingRecovery() const {
 }
 
 void HyperKeyController::cancelWheel() {
-    if (!session_.isHeld()) {
-        return;
-    }
-    const bool wasRequested = session_.wheelRequested();
-    session_.cancelWheel();
-    if (wasRequested) {
-        call(onStateChange);
-    }
+    filter_.cancelWheel();
 }
 
 void HyperKeyController::usedWheel() {
-    if (session_.isHeld()) {
-        session_.usedWheel();
-    }
+    filter_.usedWheel();
 }
 
 void HyperKeyController::recheck() {
@@ -436,21 +360,6 @@ void HyperKeyController::renewReplayGeneration() {
     }
 }
 
-std::uint64_t HyperKeyController::physicalFlags() const {
-    const HyperKeySource& source = configuration_.source;
-    const std::optional<std::uint16_t> twin = leftTwin(source.code);
-    const bool oppositeDown = twin && services_.input->isKeyDown(*twin);
-    return HyperKeyModifierPolicy::mouseFlags(services_.input->modifierFlags(), source, oppositeDown);
-}
-
-std::uint64_t HyperKeyController::virtualFlags(std::uint64_t flags) const {
-    return HyperKeyModifierPolicy::keyboardFlags(flags, configuration_.includesShift, isCompanionRecording());
-}
-
-void HyperKeyController::postModifierEvent(std::uint64_t flags) {
-    services_.eventTap->post(EventRecord::syntheticModifierEvent(flags), EventTap::Location::session);
-}
-
 bool HyperKeyController::isSourceKeyDown() const {
     const HyperKeySource& source = configuration_.source;
     return source.isCapsLock() ? (services_.input->modifierFlags() & InputState::capsLockKeyDown) != 0
@@ -463,223 +372,31 @@ OriginalKeyReplay& HyperKeyController::replayer() {
             [tap = services_.eventTap](const EventRecord& event) {
                 return tap->post(event, EventTap::Location::hid);
             },
-            [this] { return physicalFlags(); }, services_.startTimer);
+            [this] { return filter_.physicalFlags(); }, services_.startTimer);
     }
     return *originalKeyReplay_;
 }
 
-std::optional<EventRecord> HyperKeyController::handle(std::uint32_t type, const EventRecord& event) {
-    const bool wasHeld = session_.isHeld();
-    const bool wasRequested = session_.wheelRequested();
-    std::optional<EventRecord> result = filter(type, event);
-    if (session_.isHeld() != wasHeld || session_.wheelRequested() != wasRequested) {
-        call(onStateChange);
-    }
-    if (session_.isHeld() != wasHeld) {
-        Q_EMIT isHeldChanged();
-    }
-    return result;
-}
-
-std::optional<EventRecord> HyperKeyController::filter(std::uint32_t type, EventRecord event) {
-    if (event.userData == EventRecord::ownEventMarker) {
-        return event;
-    }
-    if (type == EventTap::tapDisabledByTimeout || type == EventTap::tapDisabledByUserInput) {
-        quarantine_ = session_.isHeld();
-        session_.reset();
-        call(onCancelWheel);
-        // The tap callback returns at once; the teardown follows on the main queue.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (services_.trust->isTrusted()) {
-                    postModifierEvent(services_.input->modifierFlags());
-                }
-                stop();
-            },
-            Qt::QueuedConnection);
-        return event;
-    }
-    if (!isActive_) {
-        return event;
-    }
-    const std::uint64_t flags = physicalFlags();
-    const HyperKeySource& source = configuration_.source;
-    const std::uint16_t code = event.keyCode;
-    if (source.isCapsLock()) {
-        if (type == EventRecord::keyDown && code == f18) {
-            return sourcePressed();
-        }
-        if ((type == EventRecord::keyUp || type == EventRecord::flagsChanged) && code == f18) {
-            return sourceReleased(flags);
-        }
-    } else if (code == source.code) {
-        if (type == EventRecord::keyDown ||
-            (type == EventRecord::flagsChanged && (event.flags & deviceBit(code)) != 0)) {
-            return sourcePressed();
-        }
-        if (type == EventRecord::keyUp || type == EventRecord::flagsChanged) {
-            return sourceReleased(flags);
-        }
-    }
-    return otherEvent(type, event, flags);
-}
-
-std::optional<EventRecord> HyperKeyController::sourcePressed() {
-    if (quarantine_ || session_.isHeld()) {
-        return std::nullopt;
-    }
-    renewReplayGeneration();
-    pointerAtPress_ = services_.input->pointerLocation();
-    sourcePressedAt_ = services_.uptime();
-    const std::uint64_t flags = physicalFlags();
-    session_.press(sourcePressedAt_, services_.input->pressedMouseButtons() != 0, modifierSet(flags),
-                   isCompanionRecording());
-    if (isCompanionRecording()) {
-        virtualModifiersEngaged_ = true;
-        postModifierEvent(virtualFlags(flags));
-    }
-    return std::nullopt;
-}
-
-std::optional<EventRecord> HyperKeyController::sourceReleased(std::uint64_t flags) {
-    quarantine_ = false;
-    if (QLineF(pointerAtPress_, services_.input->pointerLocation()).length() > pointerSlack) {
-        // Moving the pointer makes the hold more than a tap.
-        session_.usedWheel();
-    }
-    const bool replay = session_.release(services_.uptime());
-    postModifierEvent(flags);
-    virtualModifiersEngaged_ = false;
-    if (replay) {
-        const std::uint64_t generation = replayGeneration_;
-        const HyperKeyConfiguration configuration = configuration_;
-        const double duration = services_.uptime() - sourcePressedAt_;
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, configuration, duration] {
-                replayOriginalKey(generation, configuration, duration);
-            },
-            Qt::QueuedConnection);
-    }
-    return std::nullopt;
-}
-
-std::optional<EventRecord> HyperKeyController::otherEvent(std::uint32_t type, EventRecord event,
-                                                          std::uint64_t flags) {
-    const std::uint16_t code = event.keyCode;
-    const bool held = session_.isHeld();
-    if (!held && interruptsTaps(type)) {
-        // Anything typed or clicked between two taps breaks the double tap.
-        renewReplayGeneration();
-        session_.interruptTapSequence();
-    }
-    switch (type) {
-    case EventRecord::keyDown: {
-        if (swallowedKeys_.contains(code) || wheelKeys_.contains(code)) {
-            return std::nullopt;
-        }
-        if (!held) {
-            return event;
-        }
-        const bool recordingCompanion = isCompanionRecording();
-        switch (
-            session_.keyDown(code, event.autorepeat, wheelIsVisible(), cancelKeyCode_, recordingCompanion)) {
-        case HyperKeySession::KeyAction::wheel:
-            wheelKeys_.insert(code);
-            if (!event.autorepeat && onWheelArrow) {
-                onWheelArrow(code, true);
-            }
-            return std::nullopt;
-        case HyperKeySession::KeyAction::consume:
-            swallowedKeys_.insert(code);
-            if (!session_.wheelRequested()) {
-                call(onCancelWheel);
-            }
-            return std::nullopt;
-        case HyperKeySession::KeyAction::shortcut: {
-            call(onCancelWheel);
-            if (!recordingCompanion && onApplicationShortcut) {
-                const KeyChord chord{modifierSet(flags),
-                                     KeyInput{code, Texts::keyLabelPrefix + QString::number(code)}};
-                if (onApplicationShortcut(chord, event.autorepeat)) {
-                    swallowedKeys_.insert(code);
-                    return std::nullopt;
-                }
-            }
-            const std::uint64_t virtualModifiers = virtualFlags(flags);
-            if (!virtualModifiersEngaged_) {
-                virtualModifiersEngaged_ = true;
-                postModifierEvent(virtualModifiers);
-            }
-            event.flags = virtualModifiers;
-            return event;
-        }
-        case HyperKeySession::KeyAction::ordinary:
-            return event;
-        }
-        return event;
-    }
-    case EventRecord::keyUp:
-        if (wheelKeys_.erase(code) != 0) {
-            if (onWheelArrow) {
-                onWheelArrow(code, false);
-            }
-            return std::nullopt;
-        }
-        if (swallowedKeys_.erase(code) != 0) {
-            return std::nullopt;
-        }
-        if (!held) {
-            return event;
-        }
-        event.flags = virtualModifiersEngaged_ ? virtualFlags(flags) : flags;
-        return event;
-    case EventRecord::flagsChanged:
-        if (!held) {
-            return event;
-        }
-        event.flags = virtualModifiersEngaged_ ? virtualFlags(flags) : flags;
-        if (!modifierSet(flags).isEmpty()) {
-            // Another modifier is physically down: the hold is a chord, not the wheel.
-            withdrawWheel();
-        }
-        return event;
-    default:
-        if (!held) {
-            return event;
-        }
-        // Pointer events get no virtual modifiers, and lose the source key's own.
-        event.flags = flags;
-        if (virtualModifiersEngaged_) {
-            virtualModifiersEngaged_ = false;
-            postModifierEvent(flags);
-        }
-        if (isClickOrScroll(type)) {
-            session_.usedWheel();
-            if (!wheelIsVisible()) {
-                withdrawWheel();
-            }
-        }
-        return event;
-    }
-}
-
-void HyperKeyController::withdrawWheel() {
-    session_.cancelWheel();
-    call(onCancelWheel);
+void HyperKeyController::scheduleReplay(double duration) {
+    const std::uint64_t generation = replayGeneration_;
+    const HyperKeyConfiguration configuration = configuration_;
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, configuration, duration] {
+            replayOriginalKey(generation, configuration, duration);
+        },
+        Qt::QueuedConnection);
 }
 
 void HyperKeyController::replayOriginalKey(std::uint64_t generation,
                                            const HyperKeyConfiguration& configuration, double duration) {
     AccessibilityTrust& trust = *services_.trust;
     if (generation != replayGeneration_ || configuration != configuration_ || !isActive_ || !allowed_ ||
-        recording_ || session_.isHeld() || sleeping_ || sessionInactive_ || updateSuspended_ ||
+        recording_ || isHeld() || sleeping_ || sessionInactive_ || updateSuspended_ ||
         trust.isSecureInputEnabled() || !trust.isTrusted()) {
         return;
     }
-    if (!modifierSet(physicalFlags()).isEmpty()) {
+    if ((filter_.physicalFlags() & modifierMask) != 0) {
         return;
     }
     if (!replayer().replay(configuration.source, duration)) {

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "EventRecord.h"
 #include "EventTap.h"
 #include "hyperkey/HyperKeyConfiguration.h"
+#include "hyperkey/HyperKeyEventFilter.h"
 #include "hyperkey/HyperKeyMappingLease.h"
 #include "hyperkey/HyperKeySession.h"
 #include "keys/KeyChord.h"
 #include "kit/OneShotTimer.h"
 
 #include <QObject>
-#include <QPointF>
 #include <QString>
 #include <QTimer>
 
@@ -17,7 +16,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 
 namespace corvelle {
 
@@ -29,8 +27,8 @@ class SystemEvents;
 struct Platform;
 
 // The long-lived service behind the hyper key: decides again and again whether the key may run, brings the
-// session tap, the key-mapping lease and the key replay up and down, publishes its state for the windows, and
-// filters every keyboard and pointer event of the session while it runs. Main thread only.
+// session tap, the key-mapping lease and the key replay up and down, and publishes its state for the windows.
+// Its event filter sees every keyboard and pointer event of the session while the key runs. Main thread only.
 class HyperKeyController : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isActive READ isActive NOTIFY isActiveChanged)
@@ -84,12 +82,12 @@ public:
     std::function<bool()> wheelIsVisible = [] { return false; };
 
     // The wheel's cancel key while the cancellation mode is "key", none otherwise.
-    std::optional<std::uint16_t> cancelKeyCode() const { return cancelKeyCode_; }
-    void setCancelKeyCode(std::optional<std::uint16_t> code) { cancelKeyCode_ = code; }
+    std::optional<std::uint16_t> cancelKeyCode() const { return filter_.cancelKeyCode(); }
+    void setCancelKeyCode(std::optional<std::uint16_t> code) { filter_.setCancelKeyCode(code); }
 
-    const HyperKeySession& session() const { return session_; }
-    bool isHeld() const { return session_.isHeld(); }
-    bool wheelRequested() const { return session_.isHeld() && session_.wheelRequested(); }
+    const HyperKeySession& session() const { return filter_.session(); }
+    bool isHeld() const { return session().isHeld(); }
+    bool wheelRequested() const { return session().isHeld() && session().wheelRequested(); }
     // Seconds between health checks; none while no timer runs.
     std::optional<double> healthInterval() const;
 
@@ -107,8 +105,8 @@ public:
     // Final: nothing starts the key afterwards.
     void shutdown();
 
-    // The filter of the session tap: the event to pass on, possibly changed, or none to swallow it.
-    std::optional<EventRecord> handle(std::uint32_t type, const EventRecord& event);
+    // The filter of the session tap.
+    HyperKeyEventFilter& eventFilter() { return filter_; }
 
 public Q_SLOTS:
     // Decides again whether the key may run and brings it up or down; the health timer's action.
@@ -129,22 +127,14 @@ Q_SIGNALS:
     void changed();
 
 private:
+    HyperKeyEventFilter::Hooks filterHooks();
     void start();
     void updateHealthTimer();
     bool hasPendingRecovery() const;
     void renewReplayGeneration();
-    bool isCompanionRecording() const { return recording_ && allowHyperKeyRecording_; }
-    std::uint64_t physicalFlags() const;
-    std::uint64_t virtualFlags(std::uint64_t flags) const;
-    void postModifierEvent(std::uint64_t flags);
     bool isSourceKeyDown() const;
     OriginalKeyReplay& replayer();
-
-    std::optional<EventRecord> filter(std::uint32_t type, EventRecord event);
-    std::optional<EventRecord> sourcePressed();
-    std::optional<EventRecord> sourceReleased(std::uint64_t flags);
-    std::optional<EventRecord> otherEvent(std::uint32_t type, EventRecord event, std::uint64_t flags);
-    void withdrawWheel();
+    void scheduleReplay(double duration);
     void replayOriginalKey(std::uint64_t generation, const HyperKeyConfiguration& configuration,
                            double duration);
 
@@ -162,7 +152,6 @@ private:
     std::optional<QString> recoveryIssue_;
 
     HyperKeyConfiguration configuration_ = HyperKeyConfiguration::disabled();
-    HyperKeySession session_{configuration_};
     bool allowed_ = false;
     bool recording_ = false;
     bool allowHyperKeyRecording_ = false;
@@ -170,18 +159,13 @@ private:
     bool updateSuspended_ = false;
     bool sleeping_ = false;
     bool sessionInactive_ = false;
-    bool quarantine_ = false;
-    bool virtualModifiersEngaged_ = false;
-    QPointF pointerAtPress_;
-    double sourcePressedAt_ = 0;
     std::uint64_t replayGeneration_ = 0;
     QTimer healthTimer_;
     std::optional<double> healthInterval_;
     bool observingWorkspace_ = false;
     double lastAttempt_;
-    std::set<std::uint16_t> swallowedKeys_;
-    std::set<std::uint16_t> wheelKeys_;
-    std::optional<std::uint16_t> cancelKeyCode_;
+    // Outlives the replay and the tap, which call it.
+    HyperKeyEventFilter filter_;
     // Declared last, so that they go first: the tap stops delivering before the rest goes, and the lease
     // puts the keyboards back.
     std::unique_ptr<OriginalKeyReplay> originalKeyReplay_;

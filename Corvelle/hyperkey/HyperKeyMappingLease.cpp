@@ -126,6 +126,11 @@ HyperKeyMappingLease::~HyperKeyMappingLease() {
     stop();
 }
 
+std::unique_ptr<WatchdogProcess> HyperKeyMappingLease::launchWatchdog(const QString& journalPath,
+                                                                      pid_t parent, int childEnd) {
+    return WatchdogProcess::launch(journalPath, parent, childEnd);
+}
+
 QString HyperKeyMappingLease::defaultDirectory() {
     return CorvelleIdentity::applicationSupport() + QStringLiteral("/HyperKey");
 }

@@ -78,14 +78,14 @@ public:
     // Tells the front application which modifiers are really down, so that no virtual one stays pressed.
     static void releaseSyntheticModifiers(AccessibilityTrust& trust, EventTap& eventTap, InputState& input);
 
-    // True when this process was started as the watchdog, which then has already run to its end.
-    static bool runWatchdogIfRequested(int argc, const char* const* argv);
-
     // The default launcher: this executable with the watchdog arguments, the child end as standard input.
     static std::unique_ptr<WatchdogProcess> launchWatchdog(const QString& journalPath, pid_t parent,
                                                            int childEnd);
 
 private:
+    // The watchdog reads, restores and removes the journal as the lease does.
+    friend class HyperKeyWatchdog;
+
     static std::vector<std::uint64_t> keyboardIDs(KeyboardServices& keyboards);
     static std::vector<HIDKeyMapping> mappings(KeyboardServices& keyboards, std::uint64_t keyboard);
     static bool setMappings(KeyboardServices& keyboards, const std::vector<HIDKeyMapping>& mappings,
@@ -94,8 +94,6 @@ private:
     static void sweep(const QString& directory, KeyboardServices& keyboards);
     static std::optional<Journal> readJournal(const QString& path);
     static void removeJournal(const QString& path);
-    static void runHeartbeatWatchdog(const QString& journalPath, pid_t parent);
-    static void runLegacyWatchdog(const QString& journalPath, pid_t parent);
 
     void write();
     void mapKeyboards();

@@ -59,7 +59,8 @@ bool isPreset(const HyperKeySource& source) {
 } // namespace
 
 HyperKeySettingsView::HyperKeySettingsView(Store& store, HyperKeyController& controller,
-                                           AccessibilityTrust& trust, QWidget* parent)
+                                           AccessibilityTrust& trust, KeyboardLayout::Source keyboardLayout,
+                                           QWidget* parent)
     : QWidget(parent), store_(store), controller_(controller), trust_(trust) {
     QVBoxLayout* layout = stack(this, 12);
 
@@ -135,7 +136,7 @@ HyperKeySettingsView::HyperKeySettingsView(Store& store, HyperKeyController& con
     customRow_ = new QWidget(settingsSection_);
     QVBoxLayout* custom = stack(customRow_, 12);
     customTitle_ = settingsLabel(QStringLiteral("自定义超级键"), 13, QFont::Normal, false, customRow_);
-    recorder_ = new HyperKeyRecorder::Button(customRow_);
+    recorder_ = new HyperKeyRecorder::Button(std::move(keyboardLayout), customRow_);
     recorder_->setFixedSize(controlWidth, recorderHeight);
     custom->addLayout(labelledRow(customTitle_, recorder_));
     customCaption_ = settingsLabel(

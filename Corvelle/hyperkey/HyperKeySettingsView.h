@@ -27,8 +27,9 @@ class HyperKeySettingsView : public QWidget {
     Q_OBJECT
 
 public:
+    // The source recorder reads its keys in the layout that the source gives when a recording starts.
     HyperKeySettingsView(Store& store, HyperKeyController& controller, AccessibilityTrust& trust,
-                         QWidget* parent = nullptr);
+                         KeyboardLayout::Source keyboardLayout, QWidget* parent = nullptr);
     ~HyperKeySettingsView() override;
 
     // The source picker's value: "custom" while the recorder row is wanted or the source is no preset, else

@@ -1,24 +1,15 @@
 #include "hyperkey/Watchdog.h"
 
-#include "Platform.h"
 #include "foundation/Uptime.h"
-#include "foundation/UuidText.h"
-#include "hyperkey/HyperKeyMappingLease.h"
-#include "hyperkey/RecoveryLock.h"
+#include "hyperkey/HyperKeyWatchdog.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
-#include <cerrno>
-#include <charconv>
 #include <climits>
 #include <csignal>
-#include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <vector>
@@ -27,10 +18,6 @@ namespace corvelle {
 
 namespace {
 
-constexpr const char* watchdogArgument = "--hyper-key-watchdog";
-constexpr const char* heartbeatArgument = "--heartbeat-stdin";
-constexpr int maximumFailedRestores = 12;
-constexpr double retryDelay = 0.25;
 // A pulse stamped further ahead than this cannot come from the program's clock.
 constexpr double futureTolerance = 0.1;
 
@@ -42,56 +29,6 @@ std::vector<pid_t>& unreapedWatchdogs() {
 void reapEndedWatchdogs() {
     std::erase_if(unreapedWatchdogs(),
                   [](pid_t process) { return ::waitpid(process, nullptr, WNOHANG) != 0; });
-}
-
-void pause(double seconds) {
-    timespec remaining{static_cast<time_t>(seconds),
-                       static_cast<long>((seconds - static_cast<time_t>(seconds)) * 1e9)};
-    while (::nanosleep(&remaining, &remaining) != 0 && errno == EINTR) {
-    }
-}
-
-std::optional<std::int32_t> processIdentifierArgument(const char* text) {
-    std::string_view digits(text);
-    const bool negative = digits.starts_with('-');
-    if (negative || digits.starts_with('+')) {
-        digits.remove_prefix(1);
-    }
-    if (digits.empty() || !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::nullopt;
-    }
-    std::int64_t magnitude = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
-    if (error != std::errc() || end != digits.data() + digits.size()) {
-        return std::nullopt;
-    }
-    const std::int64_t value = negative ? -magnitude : magnitude;
-    if (value < INT32_MIN || value > INT32_MAX) {
-        return std::nullopt;
-    }
-    return static_cast<std::int32_t>(value);
-}
-
-// The watchdog changes keyboards on the strength of this file, so it must be one of our own journals: a
-// regular file of this user, named as the lease names them.
-bool isAcceptableJournal(const char* path) {
-    struct stat info {};
-    if (::lstat(path, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
-        return false;
-    }
-    const QString name = QFileInfo(QFile::decodeName(path)).fileName();
-    const QString prefix = QStringLiteral("lease-");
-    const QString suffix = QStringLiteral(".json");
-    if (!name.startsWith(prefix) || !name.endsWith(suffix)) {
-        return false;
-    }
-    const QString uuid = name.mid(prefix.size(), name.size() - prefix.size() - suffix.size());
-    const std::optional<QUuid> parsed = UuidText::parse(uuid);
-    return parsed && UuidText::upper(*parsed) == uuid;
-}
-
-bool processIsGone(pid_t process) {
-    return ::kill(process, 0) != 0 && errno != EPERM;
 }
 
 QString readLink(const char* path) {
@@ -125,8 +62,9 @@ std::unique_ptr<WatchdogProcess> WatchdogProcess::launch(const QString& journalP
     const QByteArray self = QFile::encodeName(readLink(executable));
     const QByteArray journal = QFile::encodeName(journalPath);
     const QByteArray parentText = QByteArray::number(parent);
-    const char* arguments[] = {self.constData(),       watchdogArgument,  journal.constData(),
-                               parentText.constData(), heartbeatArgument, nullptr};
+    const char* arguments[] = {
+        self.constData(),       HyperKeyWatchdog::argument,          journal.constData(),
+        parentText.constData(), HyperKeyWatchdog::heartbeatArgument, nullptr};
 
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
@@ -189,124 +127,6 @@ bool HeartbeatReceiver::drainFindsLatePulse() {
         return false;
     }
     return !Uptime::hasReached(Uptime::now() - lastPulse_, timeout);
-}
-
-std::unique_ptr<WatchdogProcess> HyperKeyMappingLease::launchWatchdog(const QString& journalPath,
-                                                                      pid_t parent, int childEnd) {
-    return WatchdogProcess::launch(journalPath, parent, childEnd);
-}
-
-bool HyperKeyMappingLease::runWatchdogIfRequested(int argc, const char* const* argv) {
-    if (argc < 2 || std::strcmp(argv[1], watchdogArgument) != 0) {
-        return false;
-    }
-    if ((argc != 4 && argc != 5) || (argc == 5 && std::strcmp(argv[4], heartbeatArgument) != 0)) {
-        return true;
-    }
-    const std::optional<std::int32_t> parent = processIdentifierArgument(argv[3]);
-    if (!parent || *parent < 2 || !isAcceptableJournal(argv[2])) {
-        return true;
-    }
-    const QString journalPath = QFile::decodeName(argv[2]);
-    if (argc == 4) {
-        if (*parent == ::getppid()) {
-            runLegacyWatchdog(journalPath, *parent);
-        }
-        return true;
-    }
-    if (*parent == ::getppid() || processIsGone(*parent)) {
-        runHeartbeatWatchdog(journalPath, *parent);
-    }
-    return true;
-}
-
-void HyperKeyMappingLease::runHeartbeatWatchdog(const QString& journalPath, pid_t parent) {
-    const int input = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
-    if (input < 0) {
-        return;
-    }
-    std::unique_ptr<HeartbeatSocket> socket;
-    try {
-        socket = std::make_unique<HeartbeatSocket>(input);
-    } catch (const HeartbeatSocket::Failure&) {
-        return;
-    }
-    const QString directory = QFileInfo(journalPath).path();
-    {
-        // Readers of journals hold the lock, this first one included.
-        const std::optional<RecoveryLock> lock = RecoveryLock::acquire(directory);
-        const std::optional<Journal> journal = lock ? readJournal(journalPath) : std::nullopt;
-        if (!journal || journal->parent != parent) {
-            return;
-        }
-    }
-    HeartbeatReceiver receiver(std::move(socket), Uptime::now());
-    if (!receiver.socket().send(HeartbeatFrame::ready, Uptime::now())) {
-        return;
-    }
-    const Platform platform = Platform::fromEnvironment();
-    int failedRestores = 0;
-    for (;;) {
-        const HeartbeatReceiver::Ending ending = receiver.wait();
-        std::optional<RecoveryLock> lock = RecoveryLock::acquire(directory);
-        if (!lock) {
-            return;
-        }
-        // No journal is what a normal stop leaves behind.
-        const std::optional<Journal> journal = readJournal(journalPath);
-        if (!journal || journal->parent != parent) {
-            return;
-        }
-        if (ending == HeartbeatReceiver::Ending::silence && receiver.drainFindsLatePulse()) {
-            continue;
-        }
-        if (journal->entries.empty() || restore(*journal, *platform.keyboards)) {
-            removeJournal(journalPath);
-            lock.reset();
-            releaseSyntheticModifiers(*platform.accessibilityTrust, *platform.eventTap, *platform.inputState);
-            return;
-        }
-        lock.reset();
-        if (++failedRestores >= maximumFailedRestores) {
-            return;
-        }
-        pause(retryDelay);
-    }
-}
-
-void HyperKeyMappingLease::runLegacyWatchdog(const QString& journalPath, pid_t parent) {
-    const QString directory = QFileInfo(journalPath).path();
-    const Platform platform = Platform::fromEnvironment();
-    int failedRestores = 0;
-    for (;;) {
-        std::optional<RecoveryLock> lock = RecoveryLock::acquire(directory);
-        if (!lock) {
-            return;
-        }
-        const std::optional<Journal> journal = readJournal(journalPath);
-        if (!journal || journal->parent != parent) {
-            return;
-        }
-        const bool abandoned = processIsGone(parent) || !Uptime::isWithin(Uptime::now() - journal->heartbeat,
-                                                                          HeartbeatReceiver::timeout);
-        if (!abandoned) {
-            lock.reset();
-            pause(retryDelay);
-            continue;
-        }
-        if (!journal->entries.empty() && !restore(*journal, *platform.keyboards)) {
-            lock.reset();
-            if (++failedRestores >= maximumFailedRestores) {
-                return;
-            }
-            pause(retryDelay);
-            continue;
-        }
-        removeJournal(journalPath);
-        lock.reset();
-        releaseSyntheticModifiers(*platform.accessibilityTrust, *platform.eventTap, *platform.inputState);
-        return;
-    }
 }
 
 } // namespace corvelle

@@ -14,7 +14,7 @@ public:
     // The same for every instance.
     static constexpr std::uint32_t signature = 0x4372766c; // 'Crvl'
 
-    explicit GlobalShortcut(std::shared_ptr<HotKeyCenter> center = HotKeyCenter::systemDefault());
+    explicit GlobalShortcut(std::shared_ptr<HotKeyCenter> center);
     // Tears down what the owner has not.
     ~GlobalShortcut() override;
     GlobalShortcut(const GlobalShortcut&) = delete;

@@ -16,8 +16,8 @@ void HyperKeyRecorder::update(Button& button) const {
     button.setAccessibleName(QStringLiteral("录入超级键单键：") + title);
 }
 
-HyperKeyRecorder::Button::Button(QWidget* parent)
-    : KeyRecordingButton(QStringLiteral("点击录入单键"), parent) {}
+HyperKeyRecorder::Button::Button(KeyboardLayout::Source layouts, QWidget* parent)
+    : KeyRecordingButton(QStringLiteral("点击录入单键"), std::move(layouts), parent) {}
 
 HyperKeyRecorder::Button::~Button() {
     finish();

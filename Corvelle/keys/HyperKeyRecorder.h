@@ -24,7 +24,7 @@ struct HyperKeyRecorder {
 // their own press. While recording it takes every key of the application.
 class HyperKeyRecorder::Button final : public KeyRecordingButton {
 public:
-    explicit Button(QWidget* parent = nullptr);
+    explicit Button(KeyboardLayout::Source layouts, QWidget* parent = nullptr);
     // A recording still running ends here, so that its end is reported.
     ~Button() override;
 

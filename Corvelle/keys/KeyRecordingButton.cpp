@@ -1,14 +1,13 @@
 #include "keys/KeyRecordingButton.h"
 
-#include "KeyboardLayout.h"
-
 #include <QApplication>
 #include <QFocusEvent>
 
 namespace corvelle {
 
-KeyRecordingButton::KeyRecordingButton(const QString& idleTitle, QWidget* parent)
-    : ShortcutRecorderControl(parent), idleTitle_(idleTitle) {
+KeyRecordingButton::KeyRecordingButton(const QString& idleTitle, KeyboardLayout::Source layouts,
+                                       QWidget* parent)
+    : ShortcutRecorderControl(parent), idleTitle_(idleTitle), layouts_(std::move(layouts)) {
     setText(idleTitle_);
     connect(this, &QAbstractButton::clicked, this, &KeyRecordingButton::beginRecording);
 }
@@ -28,7 +27,7 @@ void KeyRecordingButton::beginRecording() {
     setFocus(Qt::OtherFocusReason);
     setRecording(true);
     reader_.reset();
-    layout_ = fixedLayout_ ? fixedLayout_ : KeyboardLayout::current();
+    layout_ = layouts_();
     setText(recordingPrompt());
     qApp->installEventFilter(this);
     recordingStarted();
@@ -61,7 +60,7 @@ bool KeyRecordingButton::eventFilter(QObject* watched, QEvent* event) {
         event->accept();
         return true;
     }
-    const std::optional<RecorderKeyReader::Event> key = reader_.read(*event);
+    const std::optional<RecorderKeyReader::Event> key = reader_.read(*event, *layout_);
     if (!key) {
         return ShortcutRecorderControl::eventFilter(watched, event);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KeyboardLayout.h"
 #include "keys/RecorderKeyReader.h"
 #include "keys/ShortcutRecorderControl.h"
 
@@ -10,8 +11,6 @@ class QKeyEvent;
 
 namespace corvelle {
 
-class KeyboardLayout;
-
 // The recording of both recorder buttons: a click starts it, and while it runs the button takes every key of
 // the application and no shortcut of any window fires. Subclasses read the keys and decide what is recorded.
 class KeyRecordingButton : public ShortcutRecorderControl {
@@ -21,8 +20,10 @@ public:
     // True when a recording starts, false whenever it ends.
     void setOnRecording(std::function<void(bool)> callback) { onRecording_ = std::move(callback); }
 
-    // Keys are named in this layout instead of the one on the desktop when a recording starts.
-    void setKeyboardLayout(std::shared_ptr<const KeyboardLayout> layout) { fixedLayout_ = std::move(layout); }
+    // Keys are named in this layout instead of the one the source gives when a recording starts.
+    void setKeyboardLayout(std::shared_ptr<const KeyboardLayout> layout) {
+        layouts_ = [layout = std::move(layout)] { return layout; };
+    }
 
     bool recording() const { return recording_; }
     // The click: starts a recording, or cancels the one running.
@@ -31,7 +32,8 @@ public:
     void finish();
 
 protected:
-    KeyRecordingButton(const QString& idleTitle, QWidget* parent);
+    // Each recording reads its keys in the layout that the source gives when it starts.
+    KeyRecordingButton(const QString& idleTitle, KeyboardLayout::Source layouts, QWidget* parent);
 
     // The title shown while a recording runs.
     virtual QString recordingPrompt() const = 0;
@@ -56,7 +58,7 @@ private:
     std::function<void(bool)> onRecording_;
     bool recording_ = false;
     RecorderKeyReader reader_;
-    std::shared_ptr<const KeyboardLayout> fixedLayout_;
+    KeyboardLayout::Source layouts_;
     std::shared_ptr<const KeyboardLayout> layout_;
 };
 

@@ -26,26 +26,10 @@ std::optional<ShortcutModifiers> modifierOfKey(std::uint16_t keyCode) {
     }
 }
 
-ShortcutModifiers fromX11State(std::uint32_t state) {
-    ShortcutModifiers modifiers;
-    if ((state & KeyCodeTable::x11ControlMask) != 0) {
-        modifiers = modifiers | ShortcutModifiers::control();
-    }
-    if ((state & KeyCodeTable::x11Mod1Mask) != 0) {
-        modifiers = modifiers | ShortcutModifiers::option();
-    }
-    if ((state & KeyCodeTable::x11ShiftMask) != 0) {
-        modifiers = modifiers | ShortcutModifiers::shift();
-    }
-    if ((state & KeyCodeTable::x11Mod4Mask) != 0) {
-        modifiers = modifiers | ShortcutModifiers::command();
-    }
-    return modifiers;
-}
-
 } // namespace
 
-std::optional<RecorderKeyReader::Event> RecorderKeyReader::read(const QEvent& event) {
+std::optional<RecorderKeyReader::Event> RecorderKeyReader::read(const QEvent& event,
+                                                                const KeyboardLayout& layout) {
     if (event.type() != QEvent::KeyPress && event.type() != QEvent::KeyRelease) {
         return std::nullopt;
     }
@@ -55,7 +39,7 @@ std::optional<RecorderKeyReader::Event> RecorderKeyReader::read(const QEvent& ev
     read.keyCode = KeyCodeTable::macKeyCode(read.nativeKeyCode);
     read.isPress = event.type() == QEvent::KeyPress;
     read.isAutoRepeat = key.isAutoRepeat();
-    ShortcutModifiers modifiers = fromX11State(key.nativeModifiers());
+    ShortcutModifiers modifiers = layout.modifiers(key.nativeModifiers());
     if (read.keyCode) {
         const std::optional<ShortcutModifiers> own = modifierOfKey(*read.keyCode);
         read.changesModifiers = own.has_value() || *read.keyCode == KeyCode::capsLock;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KeyboardLayout.h"
 #include "keys/ShortcutModifiers.h"
 
 #include <QKeyEvent>
@@ -10,9 +11,9 @@
 
 namespace corvelle {
 
-// Reads this platform's key events the way the recorders need them. X11 reports the modifier state from
-// before the event, so the reader follows the modifier keys itself to know the modifiers held once the event
-// is done, the way a modifier-change event of the original platform carries them.
+// Reads the window system's key events the way the recorders need them. The event's modifier state is the
+// one from before the event, so the reader follows the modifier keys itself to know the modifiers held once
+// the event is done, the way a modifier-change event of the original platform carries them.
 class RecorderKeyReader {
 public:
     struct Event {
@@ -27,8 +28,8 @@ public:
         ShortcutModifiers modifiers;
     };
 
-    // None for an event that is not a key press or release.
-    std::optional<Event> read(const QEvent& event);
+    // None for an event that is not a key press or release. The layout reads the event's modifier state.
+    std::optional<Event> read(const QEvent& event, const KeyboardLayout& layout);
     // Forgets the modifier keys seen down, for a new recording.
     void reset() { heldModifierKeys_.clear(); }
 

@@ -62,8 +62,8 @@ void ShortcutRecorder::update(RecorderButton& button, const KeyLabeler& labeler)
     }
 }
 
-ShortcutRecorder::RecorderButton::RecorderButton(QWidget* parent)
-    : KeyRecordingButton(QStringLiteral("录入快捷键"), parent) {
+ShortcutRecorder::RecorderButton::RecorderButton(KeyboardLayout::Source layouts, QWidget* parent)
+    : KeyRecordingButton(QStringLiteral("录入快捷键"), std::move(layouts), parent) {
     setToolTip(plainToolTip(defaultToolTip()));
 }
 

@@ -15,8 +15,6 @@
 
 namespace corvelle {
 
-class KeyboardLayout;
-
 // The chord recorder's inputs, applied to its button on every update of the embedding view; the button's
 // enabled state follows its parents like any widget's. Recorders only propose: the embedding view stores a
 // result or refuses it.
@@ -51,7 +49,7 @@ struct ShortcutRecorder {
 // application, and the window's shortcuts do not fire.
 class ShortcutRecorder::RecorderButton final : public KeyRecordingButton {
 public:
-    explicit RecorderButton(QWidget* parent = nullptr);
+    explicit RecorderButton(KeyboardLayout::Source layouts, QWidget* parent = nullptr);
     // A recording still running ends here, so that its end is reported.
     ~RecorderButton() override;
 

@@ -1,30 +1,20 @@
 #include "store/Store.h"
 
-#include "analytics/AnalyticsEndpoint.h"
 #include "applications/ApplicationDisplayName.h"
 #include "applications/InitialApplications.h"
 #include "applications/RecentApplicationsQuery.h"
-#include "foundation/AtomicFile.h"
 #include "foundation/CorvelleIdentity.h"
-#include "foundation/Json.h"
-#include "foundation/UuidText.h"
 #include "hyperkey/HyperKeyMappingLease.h"
 #include "keys/KeyLabels.h"
 #include "settings/ApplicationIdentity.h"
+#include "settings/ConfigurationEdits.h"
 #include "settings/DefaultApplications.h"
-#include "settings/SettingsDocument.h"
 
 #include <QCoroSignal>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QPointer>
 
-#include <algorithm>
-#include <cerrno>
 #include <stdexcept>
-#include <unistd.h>
 #include <utility>
 
 namespace corvelle {
@@ -49,36 +39,23 @@ QString describe(const std::exception& error) {
     return QString::fromUtf8(error.what());
 }
 
-std::optional<QByteArray> readWholeFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return std::nullopt;
-    }
-    return bytes;
-}
-
-// Only these are handed to the default handler: other schemes may start programs.
-bool isWebAddress(const QUrl& url) {
-    const QString scheme = url.scheme();
-    return scheme == u"http" || scheme == u"https";
-}
-
 } // namespace
 
 Store::Store(Platform& platform, OperatingSystemVersion systemVersion, StoreCollaborators collaborators,
              QObject* parent)
-    : QObject(parent), workspace_(platform.workspace),
-      hyperKey_(collaborators.hyperKey ? std::move(collaborators.hyperKey)
-                                       : std::make_unique<HyperKeyController>(platform)),
-      fileURL_(
-          collaborators.fileURL.value_or(CorvelleIdentity::applicationSupport() + u'/' + settingsFileName())),
+    : QObject(parent), workspace_(platform.workspace), hyperKey_(std::move(collaborators.hyperKey)),
+      analytics_(std::move(collaborators.analytics)),
+      settingsFile_(collaborators.fileURL,
+                    QFileInfo(collaborators.fileURL).absolutePath() + u'/' + draftFileName(),
+                    std::move(collaborators.copyFile)),
+      launcher_(workspace_, *analytics_, collaborators.preferredLanguages,
+                {
+                    [this]() -> const Configuration& { return config_; },
+                    [this](const QString& message) { setMessage(message); },
+                }),
       systemVersion_(systemVersion), applicationSeed_(std::move(collaborators.seed)),
-      recentApplications_(std::move(collaborators.loadRecent)), copyFile_(std::move(collaborators.copyFile)),
-      preferredLanguages_(collaborators.preferredLanguages.value_or(QLocale().uiLanguages())) {
+      recentApplications_(std::move(collaborators.loadRecent)),
+      preferredLanguages_(std::move(collaborators.preferredLanguages)) {
     if (!applicationSeed_) {
         applicationSeed_ = [workspace = workspace_, languages = preferredLanguages_] {
             return InitialApplications::seed(*workspace, languages);
@@ -89,56 +66,13 @@ Store::Store(Platform& platform, OperatingSystemVersion systemVersion, StoreColl
             return RecentApplicationsQuery::fetch(workspace, false, languages);
         };
     }
-    if (!copyFile_) {
-        copyFile_ = [](const QString& source, const QString& destination) {
-            return QFile::copy(source, destination);
-        };
-    }
-
-    const bool existingInstallation = QFileInfo::exists(fileURL_);
-    if (collaborators.analytics) {
-        analytics_ = std::move(collaborators.analytics);
-    } else {
-        const BundleInfo& info = collaborators.bundleInfo ? *collaborators.bundleInfo : BundleInfo::main();
-        AnalyticsService::Options options;
-        options.fileURL = dataFolder() + u'/' + analyticsFileName();
-        // A settings file of its own (tests, tools) never reports to the real collector.
-        if (!collaborators.fileURL) {
-            if (const std::optional<QString> endpoint = info.string(QStringLiteral("CorvelleAnalyticsURL"))) {
-                options.endpoint = AnalyticsEndpoint::validated(*endpoint);
-            }
-        }
-        options.existingInstallation = existingInstallation;
-        options.featureEnabled = info.boolean(QStringLiteral("CorvelleUsageAnalyticsEnabled"));
-        options.automaticallyUploads = true;
-        analytics_ = AnalyticsService::make(options);
-    }
-
     std::optional<ApplicationSeed> firstStartSeed;
-    if (existingInstallation) {
-        std::optional<Configuration> decoded;
-        if (const std::optional<QByteArray> bytes = readWholeFile(fileURL_)) {
-            try {
-                decoded = SettingsDocument::decode(*bytes);
-            } catch (const std::exception&) {
-                // An undecodable file is handled like an unreadable one.
-            }
-        }
-        if (decoded) {
-            config_ = decoded->validated();
+    if (settingsFile_.exists()) {
+        if (std::optional<Configuration> read = settingsFile_.read()) {
+            config_ = std::move(*read);
         } else {
             config_ = freshConfiguration(applicationSeed_(), {});
-            // The file is copied aside before anything may replace it, and never replaced when that fails.
-            const QString backupName = QStringLiteral("settings.recovery-") +
-                                       UuidText::upper(QUuid::createUuid()) + QStringLiteral(".json");
-            if (copyFile_(fileURL_, dataFolder() + u'/' + backupName)) {
-                persistenceError_ = QStringLiteral("配置无法读取，已使用默认项目。原配置已备份至 ") +
-                                    backupName + QStringLiteral("。");
-            } else {
-                canSave_ = false;
-                persistenceError_ =
-                    QStringLiteral("配置无法读取且无法备份，已暂停保存以保留原文件。请检查配置目录权限。");
-            }
+            persistenceError_ = settingsFile_.setAside();
         }
     } else {
         firstStartSeed = applicationSeed_();
@@ -164,14 +98,6 @@ Store::Store(Platform& platform, OperatingSystemVersion systemVersion, StoreColl
 
 Store::~Store() = default;
 
-QString Store::dataFolder() const {
-    return QFileInfo(fileURL_).absolutePath();
-}
-
-QString Store::draftPath() const {
-    return dataFolder() + u'/' + draftFileName();
-}
-
 Configuration Store::freshConfiguration(const ApplicationSeed& seed,
                                         const QList<ApplicationCandidate>& recent) const {
     Configuration configuration;
@@ -182,21 +108,13 @@ Configuration Store::freshConfiguration(const ApplicationSeed& seed,
 }
 
 void Store::loadFirstRunDraft() {
-    if (config_.hasCompletedOnboarding || !QFileInfo::exists(draftPath())) {
+    if (config_.hasCompletedOnboarding || !settingsFile_.hasDraft()) {
         return;
     }
-    if (const std::optional<QByteArray> bytes = readWholeFile(draftPath())) {
-        try {
-            const FirstRunDraft draft = FirstRunDraft::decode(*bytes);
-            if (draft.isValid()) {
-                firstRunDraft_ = draft;
-                return;
-            }
-        } catch (const std::exception&) {
-            // Reported below like an unreadable file.
-        }
+    firstRunDraft_ = settingsFile_.readDraft();
+    if (!firstRunDraft_) {
+        firstRunError_ = QStringLiteral("上次的引导选择无法读取，请重新选择或使用推荐设置。");
     }
-    firstRunError_ = QStringLiteral("上次的引导选择无法读取，请重新选择或使用推荐设置。");
 }
 
 QCoro::Task<> Store::refineInitialSlots(ApplicationSeed seed, std::int64_t revision) {
@@ -245,20 +163,15 @@ void Store::autosave() {
 }
 
 void Store::save() {
-    if (!canSave_) {
+    if (!settingsFile_.canSave()) {
         return;
     }
     try {
-        writeConfiguration(config_);
+        settingsFile_.write(config_);
         setPersistenceError(std::nullopt);
     } catch (const std::exception& error) {
         setPersistenceError(QStringLiteral("设置保存失败：") + describe(error));
     }
-}
-
-void Store::writeConfiguration(const Configuration& configuration) {
-    AtomicFile::createDirectories(dataFolder(), 0700);
-    AtomicFile::write(fileURL_, SettingsDocument::encode(configuration.validated()));
 }
 
 void Store::saveFirstRunDraft(const FirstRunDraft& draft) {
@@ -266,8 +179,7 @@ void Store::saveFirstRunDraft(const FirstRunDraft& draft) {
         return;
     }
     try {
-        AtomicFile::createDirectories(dataFolder(), 0700);
-        AtomicFile::write(draftPath(), draft.encode(), 0600);
+        settingsFile_.writeDraft(draft);
     } catch (const std::exception&) {
         setFirstRunError(QStringLiteral("引导选择暂未保存，请检查本机存储权限后重试。"));
         return;
@@ -277,10 +189,7 @@ void Store::saveFirstRunDraft(const FirstRunDraft& draft) {
 }
 
 void Store::clearFirstRunDraft() {
-    const QString path = draftPath();
-    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT) {
-        throw FileError(path, errno);
-    }
+    settingsFile_.removeDraft();
     setFirstRunDraft(std::nullopt);
 }
 
@@ -356,106 +265,6 @@ void Store::setIsResettingConfiguration(bool resetting) {
     Q_EMIT changed();
 }
 
-void Store::launch(const LaunchItem& item, LaunchSource source,
-                   const std::optional<RunningApplication>& frontmostApplication) {
-    const std::optional<QUrl> url = item.url();
-    if (!url || (item.kind == LaunchItem::Kind::website && !isWebAddress(*url))) {
-        setMessage(QStringLiteral("这个入口的地址无效，请重新设置。"));
-        return;
-    }
-    const QString name = displayName(item);
-    if (item.kind != LaunchItem::Kind::website) {
-        if (!QFileInfo::exists(url->toLocalFile())) {
-            setMessage(QStringLiteral("找不到“") + name +
-                       QStringLiteral("”。应用或文件夹可能已被移动，请重新选择。"));
-            return;
-        }
-        if (item.kind == LaunchItem::Kind::application) {
-            openApplication(*url, name, source, frontmostApplication);
-            return;
-        }
-    }
-    if (workspace_->open(*url)) {
-        analytics_->record(item.kind == LaunchItem::Kind::folder ? AnalyticsAction::folder
-                                                                 : AnalyticsAction::website,
-                           config_);
-    } else {
-        setMessage(QStringLiteral("无法打开“") + name + QStringLiteral("”。请检查地址。"));
-    }
-}
-
-void Store::openApplication(const QUrl& url, const QString& name, LaunchSource source,
-                            const std::optional<RunningApplication>& frontmostApplication) {
-    const std::optional<RunningApplication> front =
-        frontmostApplication ? frontmostApplication : workspace_->frontmostApplication();
-    if (front && !workspace_->isHidden(*front) && !workspace_->isTerminated(*front)) {
-        const std::optional<Bundle> target = workspace_->bundle(url);
-        const ApplicationIdentity targetIdentity{target ? target->bundleIdentifier : std::nullopt, url};
-        const ApplicationIdentity frontIdentity{front->bundleIdentifier, front->bundleURL};
-        if (frontIdentity.matches(targetIdentity)) {
-            if (source == LaunchSource::applicationShortcut || config_.hideFrontmost) {
-                if (workspace_->hide(*front)) {
-                    analytics_->record(AnalyticsAction::hide, config_);
-                }
-            }
-            return;
-        }
-    }
-    const std::optional<QUuid> token = analytics_->consentToken();
-    workspace_->openApplication(
-        url, [self = QPointer<Store>(this), name, token](const std::optional<QString>& error) {
-            if (!self) {
-                return;
-            }
-            if (error) {
-                self->setMessage(QStringLiteral("无法打开“") + name + QStringLiteral("”：") + *error);
-            } else {
-                self->analytics_->record(AnalyticsAction::application, self->config_, token);
-            }
-        });
-}
-
-QString Store::displayName(const LaunchItem& item) {
-    if (item.kind == LaunchItem::Kind::application) {
-        if (const std::optional<QUrl> url = item.url()) {
-            if (const auto cached = applicationNames_.constFind(item.target);
-                cached != applicationNames_.cend()) {
-                return *cached;
-            }
-            if (const std::optional<QString> name =
-                    ApplicationDisplayName::localizedName(*workspace_, *url, preferredLanguages_)) {
-                applicationNames_.insert(item.target, *name);
-                return *name;
-            }
-        }
-    }
-    return item.name;
-}
-
-LaunchItemIcon Store::icon(const std::optional<LaunchItem>& item) {
-    if (!item) {
-        return {QStringLiteral("plus"), QIcon(), QStringLiteral("添加快捷入口")};
-    }
-    if (const auto cached = icons_.constFind(item->target); cached != icons_.cend()) {
-        return *cached;
-    }
-    LaunchItemIcon found;
-    if (item->kind == LaunchItem::Kind::website) {
-        found = {QStringLiteral("globe"), QIcon(), QStringLiteral("网页")};
-    } else {
-        const std::optional<QUrl> url = item->url();
-        found.image = workspace_->icon(url ? url->toLocalFile() : item->target);
-        if (found.image.isNull()) {
-            // A desktop without an icon theme has no picture for the file; a slot is never left blank.
-            found.symbolName = item->kind == LaunchItem::Kind::folder
-                                   ? QStringLiteral("folder")
-                                   : QStringLiteral("macwindow.on.rectangle");
-        }
-    }
-    icons_.insert(item->target, found);
-    return found;
-}
-
 QString Store::activationLabel() const {
     if (config_.hyperKey.enabled && hyperKey_->isActive()) {
         return config_.hyperKey.triggerLabel();
@@ -516,7 +325,7 @@ void Store::completeOnboarding(bool enableHyperKey) {
 }
 
 bool Store::finishFirstRun(const FirstRunDraft& draft, bool enableHyperKey, bool permissionGranted) {
-    if (config_.hasCompletedOnboarding || !canSave_ || !draft.hyperKey.source.isValid() ||
+    if (config_.hasCompletedOnboarding || !settingsFile_.canSave() || !draft.hyperKey.source.isValid() ||
         !draft.shortcut.isValid()) {
         setFirstRunError(QStringLiteral("暂时无法保存设置，请检查按键选择和本机存储权限。"));
         return false;
@@ -534,7 +343,7 @@ bool Store::finishFirstRun(const FirstRunDraft& draft, bool enableHyperKey, bool
         return false;
     }
     try {
-        writeConfiguration(updated);
+        settingsFile_.write(updated);
     } catch (const std::exception&) {
         // No hot key may stay registered for a configuration that was not stored.
         if (registerActivationShortcut) {
@@ -557,88 +366,52 @@ bool Store::finishFirstRun(const FirstRunDraft& draft, bool enableHyperKey, bool
 }
 
 void Store::addApplicationShortcuts(const QList<QUrl>& urls) {
-    std::vector<ApplicationShortcut> entries = config_.applicationShortcuts;
+    QList<LaunchItem> applications;
     for (const QUrl& url : urls) {
-        if (!url.isLocalFile() || QFileInfo(url.toLocalFile()).suffix().toLower() != u"desktop") {
-            continue;
-        }
-        const std::optional<Bundle> added = workspace_->bundle(url);
-        if (!added) {
-            continue;
-        }
-        const ApplicationIdentity identity{added->bundleIdentifier, url};
-        const bool present =
-            std::any_of(entries.begin(), entries.end(), [&](const ApplicationShortcut& entry) {
-                const std::optional<QUrl> entryURL = entry.application.url();
-                if (!entryURL) {
-                    return false;
-                }
-                const std::optional<Bundle> existing = workspace_->bundle(*entryURL);
-                return ApplicationIdentity{existing ? existing->bundleIdentifier : std::nullopt, *entryURL}
-                    .matches(identity);
-            });
-        if (present) {
+        if (!url.isLocalFile() || QFileInfo(url.toLocalFile()).suffix().toLower() != u"desktop" ||
+            !workspace_->bundle(url)) {
             continue;
         }
         const QString path = url.toLocalFile();
         const QString name = ApplicationDisplayName::localizedName(*workspace_, url, preferredLanguages_)
                                  .value_or(QFileInfo(path).completeBaseName());
-        applicationNames_.remove(path);
-        entries.emplace_back(QUuid::createUuid(), LaunchItem{name, path, LaunchItem::Kind::application});
+        applications.append(LaunchItem{name, path, LaunchItem::Kind::application});
     }
-    Configuration updated = config_;
-    updated.applicationShortcuts = std::move(entries);
+    const Configuration updated = ConfigurationEdits::addingApplicationShortcuts(
+        config_, applications, [this](const LaunchItem& application) -> std::optional<ApplicationIdentity> {
+            const std::optional<QUrl> url = application.url();
+            if (!url) {
+                return std::nullopt;
+            }
+            const std::optional<Bundle> bundle = workspace_->bundle(*url);
+            return ApplicationIdentity{bundle ? bundle->bundleIdentifier : std::nullopt, *url};
+        });
+    for (auto added = updated.applicationShortcuts.begin() +
+                      static_cast<std::ptrdiff_t>(config_.applicationShortcuts.size());
+         added != updated.applicationShortcuts.end(); ++added) {
+        launcher_.forgetName(added->application.target);
+    }
     setConfig(updated);
 }
 
 void Store::moveApplicationShortcuts(const QSet<qsizetype>& positions, qsizetype destination) {
-    const std::vector<ApplicationShortcut>& entries = config_.applicationShortcuts;
-    const auto count = static_cast<qsizetype>(entries.size());
-    if (shortcutRecordingMode_.isRecording() || positions.isEmpty() || destination < 0 ||
-        destination > count) {
+    if (shortcutRecordingMode_.isRecording()) {
         return;
     }
-    if (std::any_of(positions.begin(), positions.end(),
-                    [count](qsizetype p) { return p < 0 || p >= count; })) {
-        return;
-    }
-    std::vector<ApplicationShortcut> moved;
-    std::vector<ApplicationShortcut> kept;
-    qsizetype insertion = destination;
-    for (qsizetype position = 0; position < count; ++position) {
-        if (positions.contains(position)) {
-            moved.push_back(entries[static_cast<std::size_t>(position)]);
-            if (position < destination) {
-                --insertion;
-            }
-        } else {
-            kept.push_back(entries[static_cast<std::size_t>(position)]);
-        }
-    }
-    kept.insert(kept.begin() + insertion, moved.begin(), moved.end());
-    if (kept != entries) {
-        Configuration updated = config_;
-        updated.applicationShortcuts = std::move(kept);
-        setConfig(updated);
+    if (const std::optional<Configuration> updated =
+            ConfigurationEdits::movingApplicationShortcuts(config_, positions, destination)) {
+        setConfig(*updated);
     }
 }
 
 void Store::moveApplicationShortcut(const QUuid& moved, const QUuid& target) {
-    const std::vector<ApplicationShortcut>& entries = config_.applicationShortcuts;
-    auto position = [&entries](const QUuid& id) -> std::optional<qsizetype> {
-        const auto found = std::find_if(entries.begin(), entries.end(),
-                                        [&id](const ApplicationShortcut& entry) { return entry.id == id; });
-        if (found == entries.end()) {
-            return std::nullopt;
-        }
-        return found - entries.begin();
-    };
-    const std::optional<qsizetype> source = position(moved);
-    const std::optional<qsizetype> destination = position(target);
-    if (!source || !destination || *source == *destination) {
+    if (shortcutRecordingMode_.isRecording()) {
         return;
     }
-    moveApplicationShortcuts({*source}, *source > *destination ? *destination : *destination + 1);
+    if (const std::optional<Configuration> updated =
+            ConfigurationEdits::movingApplicationShortcut(config_, moved, target)) {
+        setConfig(*updated);
+    }
 }
 
 std::optional<QString> Store::setApplicationShortcut(const std::optional<KeyChord>& chord, const QUuid& id) {
@@ -652,32 +425,16 @@ std::optional<QString> Store::setHyperApplicationShortcut(const std::optional<Ke
 
 std::optional<QString> Store::assignShortcut(const std::optional<KeyChord>& chord, const QUuid& id,
                                              bool hyper) {
-    const std::vector<ApplicationShortcut>& entries = config_.applicationShortcuts;
-    const auto found = std::find_if(entries.begin(), entries.end(),
-                                    [&id](const ApplicationShortcut& entry) { return entry.id == id; });
-    if (found == entries.end()) {
-        return std::nullopt;
+    const ConfigurationEdits::ChordAssignment assignment = ConfigurationEdits::assigningChord(
+        config_, id, chord, hyper, [this](const LaunchItem& item) { return displayName(item); });
+    if (assignment.configuration) {
+        setConfig(*assignment.configuration);
     }
-    if (chord) {
-        const Configuration::ApplicationName name = [this](const LaunchItem& item) {
-            return displayName(item);
-        };
-        const std::optional<QString> issue = hyper ? config_.hyperApplicationShortcutIssue(*chord, id, name)
-                                                   : config_.applicationShortcutIssue(*chord, id, name);
-        if (issue) {
-            return issue;
-        }
-    }
-    Configuration updated = config_;
-    ApplicationShortcut& entry =
-        updated.applicationShortcuts[static_cast<std::size_t>(found - entries.begin())];
-    (hyper ? entry.hyperShortcut : entry.shortcut) = chord;
-    setConfig(updated);
-    return std::nullopt;
+    return assignment.issue;
 }
 
 QCoro::Task<bool> Store::resetConfiguration() {
-    if (!canSave_) {
+    if (!settingsFile_.canSave()) {
         setMessage(QStringLiteral("配置文件目前不可安全写入，无法重置设置。请先处理设置窗口中的存储提示。"));
         co_return false;
     }
@@ -724,7 +481,7 @@ void Store::replaceConfiguration(const Configuration& configuration) {
         throw HyperKeyMappingLease::Failure(HyperKeyMappingLease::Failure::recoveryUnavailable);
     }
     try {
-        writeConfiguration(configuration);
+        settingsFile_.write(configuration);
     } catch (const std::exception&) {
         hyperKey_->configure(config_.hyperKey, config_.enabled && config_.hasCompletedOnboarding,
                              shortcutRecordingMode_.isRecording(), false);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "BundleInfo.h"
 #include "Platform.h"
 #include "RunningApplication.h"
 #include "SystemInfo.h"
@@ -15,10 +14,12 @@
 #include "settings/Configuration.h"
 #include "settings/FirstRunDraft.h"
 #include "settings/LaunchItem.h"
+#include "store/LaunchItemIcon.h"
+#include "store/Launcher.h"
+#include "store/SettingsFile.h"
 
 #include <QCoroTask>
 #include <QHash>
-#include <QIcon>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -35,40 +36,30 @@
 
 namespace corvelle {
 
-// Where a launch request comes from: the wheel (or the status menu), or an application shortcut.
-enum class LaunchSource { wheel, applicationShortcut };
-
-// The picture of a launch item: one of the program's own symbols, which the view draws in its ink, or the
-// file's icon from the workspace.
-struct LaunchItemIcon {
-    std::optional<QString> symbolName;
-    QIcon image;
-    QString accessibilityDescription;
-};
-
-// The store's collaborators; each one left empty gets the program's own.
+// The store's collaborators. The settings file, the services and the languages are required; each provider
+// left empty works on the platform's workspace and the files.
 struct StoreCollaborators {
     using SeedProvider = std::function<ApplicationSeed()>;
     using RecentProvider = std::function<QCoro::Task<QList<ApplicationCandidate>>()>;
-    using CopyFile = std::function<bool(const QString& source, const QString& destination)>;
+    using CopyFile = SettingsFile::CopyFile;
 
-    // The settings file; none means "settings.json" in the data folder, and only then is the analytics
-    // endpoint taken from the bundle information.
-    std::optional<QString> fileURL;
+    // The settings file; the other files of the store sit beside it.
+    QString fileURL;
+    std::unique_ptr<AnalyticsService> analytics;
+    std::unique_ptr<HyperKeyController> hyperKey;
+    // The user's languages, the most preferred first.
+    QStringList preferredLanguages;
     // The running and fallback applications, at once.
     SeedProvider seed;
     // The recently used applications, gathered without blocking.
     RecentProvider loadRecent;
-    std::unique_ptr<AnalyticsService> analytics;
-    std::unique_ptr<HyperKeyController> hyperKey;
-    // Copies a file byte for byte to a new path; false when it could not.
     CopyFile copyFile;
-    std::optional<BundleInfo> bundleInfo;
-    std::optional<QStringList> preferredLanguages;
 };
 
-// The program's centre: the current configuration and its file, the user-visible messages, launching, and the
-// operations that change more than one setting at once. Lives on the GUI thread.
+// The program's centre, which the views observe: the current configuration, saved after every change, the
+// user-visible messages and states, launching, and the operations that change more than one setting at once.
+// Its parts do the work: SettingsFile the files, Launcher the launching, ConfigurationEdits the list edits.
+// Lives on the GUI thread.
 class Store : public QObject {
     Q_OBJECT
     Q_PROPERTY(corvelle::Configuration config READ config WRITE setConfig NOTIFY configChanged)
@@ -105,7 +96,7 @@ public:
     // Loads the settings (backing up a file that cannot be read), restores an unfinished first-run draft
     // and, on the very first start, writes the settings at once and refines the slots in the background.
     // The platform outlives the store: the workspace and the hyper-key controller work on it.
-    Store(Platform& platform, OperatingSystemVersion systemVersion, StoreCollaborators collaborators = {},
+    Store(Platform& platform, OperatingSystemVersion systemVersion, StoreCollaborators collaborators,
           QObject* parent = nullptr);
     ~Store() override;
 
@@ -123,10 +114,10 @@ public:
     // For work that may outlive a call, such as the application pickers' queries.
     std::shared_ptr<Workspace> sharedWorkspace() const { return workspace_; }
     const QStringList& preferredLanguages() const { return preferredLanguages_; }
-    QString fileURL() const { return fileURL_; }
-    QString dataFolder() const;
+    QString fileURL() const { return settingsFile_.path(); }
+    QString dataFolder() const { return settingsFile_.folder(); }
     // False once an unreadable settings file could not be backed up: no settings file is written again.
-    bool canSave() const { return canSave_; }
+    bool canSave() const { return settingsFile_.canSave(); }
 
     const std::optional<QString>& message() const { return message_; }
     void setMessage(const std::optional<QString>& message);
@@ -168,10 +159,12 @@ public:
     // Opens the item, or hides its application when that is in front and hiding applies. The wheel passes the
     // application that was in front before it appeared; none asks the workspace now.
     void launch(const LaunchItem& item, LaunchSource source,
-                const std::optional<RunningApplication>& frontmostApplication = std::nullopt);
-    QString displayName(const LaunchItem& item);
+                const std::optional<RunningApplication>& frontmostApplication = std::nullopt) {
+        launcher_.launch(item, source, frontmostApplication);
+    }
+    QString displayName(const LaunchItem& item) { return launcher_.displayName(item); }
     // The "plus" symbol without an item; looked up once per target otherwise.
-    LaunchItemIcon icon(const std::optional<LaunchItem>& item);
+    LaunchItemIcon icon(const std::optional<LaunchItem>& item) { return launcher_.icon(item); }
     // The text that names the input calling the wheel, and the status item's tool tip built from it.
     QString activationLabel() const;
     QString activationToolTip() const;
@@ -211,15 +204,12 @@ Q_SIGNALS:
     void initialSetupFinished();
 
 private:
-    QString draftPath() const;
     Configuration freshConfiguration(const ApplicationSeed& seed,
                                      const QList<ApplicationCandidate>& recent) const;
     void loadFirstRunDraft();
     QCoro::Task<> refineInitialSlots(ApplicationSeed seed, std::int64_t revision);
     void autosave();
 
-    // The one place that writes the settings file; throws on the first failing step.
-    void writeConfiguration(const Configuration& configuration);
     void clearFirstRunDraft();
     void replaceConfiguration(const Configuration& configuration);
 
@@ -227,13 +217,13 @@ private:
     void setFirstRunDraft(const std::optional<FirstRunDraft>& draft);
     void setIsResettingConfiguration(bool resetting);
 
-    void openApplication(const QUrl& url, const QString& name, LaunchSource source,
-                         const std::optional<RunningApplication>& frontmostApplication);
     std::optional<QString> assignShortcut(const std::optional<KeyChord>& chord, const QUuid& id, bool hyper);
 
     std::shared_ptr<Workspace> workspace_;
     std::unique_ptr<HyperKeyController> hyperKey_;
     std::unique_ptr<AnalyticsService> analytics_;
+    SettingsFile settingsFile_;
+    Launcher launcher_;
     Configuration config_;
     std::optional<QString> message_;
     std::optional<QString> persistenceError_;
@@ -249,15 +239,10 @@ private:
     bool isResettingConfiguration_ = false;
 
     QTimer autosaveTimer_;
-    QString fileURL_;
-    QHash<QString, LaunchItemIcon> icons_;
-    QHash<QString, QString> applicationNames_;
-    bool canSave_ = true;
     std::int64_t slotsRevision_ = 0;
     OperatingSystemVersion systemVersion_;
     StoreCollaborators::SeedProvider applicationSeed_;
     StoreCollaborators::RecentProvider recentApplications_;
-    StoreCollaborators::CopyFile copyFile_;
     QStringList preferredLanguages_;
     bool hasInitialSetupTask_ = false;
     bool initialSetupFinished_ = false;

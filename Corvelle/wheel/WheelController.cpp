@@ -1,6 +1,5 @@
 #include "wheel/WheelController.h"
 
-#include "Compositor.h"
 #include "InputState.h"
 #include "Platform.h"
 #include "ScreenCoordinates.h"
@@ -51,9 +50,10 @@ const std::optional<LaunchItem>& slot(const Configuration& configuration, Direct
 } // namespace
 
 WheelController::Services::Services(Platform& platform)
-    : input(platform.inputState.get()), systemEvents(platform.systemEvents.get()),
-      hotKeys(HotKeyCenter::systemDefault()), uptime(&Uptime::now), screens(&WheelController::desktopScreens),
-      hasCompositor(&corvelle::hasCompositor) {}
+    : input(platform.inputState.get()), systemEvents(platform.systemEvents.get()), hotKeys(platform.hotKeys),
+      uptime(&Uptime::now), screens(&WheelController::desktopScreens),
+      hasCompositor([compositor = platform.compositor.get()] { return compositor->isRunning(); }),
+      keyboardGrab(platform.keyboardGrab) {}
 
 WheelController::WheelController(Store& store, Services services, QObject* parent)
     : QObject(parent), store_(store), services_(std::move(services)), globalShortcut_(services_.hotKeys),
@@ -161,111 +161,157 @@ void WheelController::tick() {
         return;
     }
     ticking_ = true;
-    const auto end = [this] {
-        ticking_ = false;
-        updateTimer();
-    };
-    if (sleeping_ || sessionInactive_ || menuIsTracking_) {
-        return end();
+    runTickSteps();
+    ticking_ = false;
+    updateTimer();
+}
+
+void WheelController::runTickSteps() {
+    if (isPaused() || dismissUntilOnboarded() || awaitRecordingRelease() || isActivationBlocked() ||
+        dismissOnCancelInput()) {
+        return;
+    }
+    const TickSample sample = takeSample();
+    if (followPreview(sample) || dismissWhileDisabled()) {
+        return;
+    }
+    followActivation(sample);
+}
+
+bool WheelController::isPaused() const {
+    return sleeping_ || sessionInactive_ || menuIsTracking_;
+}
+
+bool WheelController::dismissUntilOnboarded() {
+    if (store_.config().hasCompletedOnboarding) {
+        return false;
+    }
+    dismiss();
+    return true;
+}
+
+bool WheelController::awaitRecordingRelease() {
+    if (!recordingReleasePending_) {
+        return false;
+    }
+    const std::optional<KeyChord> chord = store_.config().activationShortcut();
+    const bool recording = store_.shortcutRecordingMode() != ShortcutRecordingMode::none;
+    const bool chordKeyDown = chord && chord->key && services_.input->isKeyDown(chord->key->code);
+    if (!recording && heldModifiers().isEmpty() && !chordKeyDown) {
+        recordingReleasePending_ = false;
+    }
+    return true;
+}
+
+bool WheelController::isActivationBlocked() const {
+    const bool recording = store_.shortcutRecordingMode() != ShortcutRecordingMode::none;
+    return recording || (store_.shortcutIssue() && !store_.hyperKey().isActive());
+}
+
+bool WheelController::dismissOnCancelInput() {
+    if (!visible_) {
+        return false;
     }
     const Configuration& configuration = store_.config();
-    if (!configuration.hasCompletedOnboarding) {
+    if (configuration.cancellationMode == CancellationMode::key &&
+        services_.input->isKeyDown(configuration.cancelKey.code)) {
         dismiss();
-        return end();
+        return true;
     }
-    const std::optional<KeyChord> chord = configuration.activationShortcut();
-    const bool recording = store_.shortcutRecordingMode() != ShortcutRecordingMode::none;
-    if (recordingReleasePending_) {
-        const bool chordKeyDown = chord && chord->key && services_.input->isKeyDown(chord->key->code);
-        if (!recording && heldModifiers().isEmpty() && !chordKeyDown) {
-            recordingReleasePending_ = false;
-        }
-        return end();
+    const std::uint32_t buttons = services_.input->pressedMouseButtons();
+    // Presses in other applications reach no window of the program: they show in the buttons' mask.
+    const std::uint32_t pressed = buttons & ~buttonsSeen_;
+    buttonsSeen_ = buttons;
+    const bool pressedOutside = (pressed & (InputState::leftButton | InputState::otherButton)) != 0 &&
+                                !(panel_ && panel_->frame().contains(services_.input->pointerLocation()));
+    if (services_.input->isKeyDown(escapeKey) || (buttons & InputState::rightButton) != 0 || pressedOutside) {
+        dismiss();
+        return true;
     }
+    return false;
+}
+
+WheelController::TickSample WheelController::takeSample() const {
+    const Configuration& configuration = store_.config();
+    TickSample sample;
+    sample.now = services_.uptime();
+    sample.pointer = services_.input->pointerLocation();
+    if (visible_ && panel_) {
+        sample.hovered =
+            WheelLayout::hoveredDirection(sample.pointer, panel_->frame(), configuration.wheelStyle);
+        sample.inCancelRegion =
+            WheelLayout::isInCancelRegion(sample.pointer, panel_->frame(), configuration.deadZone);
+    }
+    return sample;
+}
+
+bool WheelController::followPreview(const TickSample& sample) {
+    if (!visible_ || !state_.preview) {
+        return false;
+    }
+    if (!Uptime::isWithin(sample.now - previewStartedAt_, previewDuration)) {
+        dismiss();
+    } else {
+        setSelection(previewSelection_.updatePointer(sample.pointer, store_.config().deadZone, sample.hovered,
+                                                     sample.inCancelRegion));
+    }
+    return true;
+}
+
+bool WheelController::dismissWhileDisabled() {
+    if (store_.config().enabled) {
+        return false;
+    }
+    dismiss();
+    return true;
+}
+
+WheelController::ActivationKeys WheelController::readActivationKeys() {
+    const std::optional<KeyChord> chord = store_.config().activationShortcut();
     HyperKeyController& hyperKey = store_.hyperKey();
-    if (recording || (store_.shortcutIssue() && !hyperKey.isActive())) {
-        return end();
-    }
-    if (visible_) {
-        if (configuration.cancellationMode == CancellationMode::key &&
-            services_.input->isKeyDown(configuration.cancelKey.code)) {
-            dismiss();
-            return end();
-        }
-        const std::uint32_t buttons = services_.input->pressedMouseButtons();
-        // Presses in other applications reach no window of the program: they show in the buttons' mask.
-        const std::uint32_t pressed = buttons & ~buttonsSeen_;
-        buttonsSeen_ = buttons;
-        const bool pressedOutside = (pressed & (InputState::leftButton | InputState::otherButton)) != 0 &&
-                                    !(panel_ && panel_->frame().contains(services_.input->pointerLocation()));
-        if (services_.input->isKeyDown(escapeKey) || (buttons & InputState::rightButton) != 0 ||
-            pressedOutside) {
-            dismiss();
-            return end();
-        }
-    }
-    const double now = services_.uptime();
-    const QPointF pointer = services_.input->pointerLocation();
-    std::optional<Direction> hovered;
-    bool inCancelRegion = false;
-    if (visible_) {
-        if (panel_) {
-            hovered = WheelLayout::hoveredDirection(pointer, panel_->frame(), configuration.wheelStyle);
-            inCancelRegion = WheelLayout::isInCancelRegion(pointer, panel_->frame(), configuration.deadZone);
-        }
-        if (state_.preview) {
-            if (!Uptime::isWithin(now - previewStartedAt_, previewDuration)) {
-                dismiss();
-            } else {
-                setSelection(previewSelection_.updatePointer(pointer, configuration.deadZone, hovered,
-                                                             inCancelRegion));
-            }
-            return end();
-        }
-    }
-    if (!configuration.enabled) {
-        dismiss();
-        return end();
-    }
     const ShortcutModifiers held = heldModifiers();
     const bool keyDown =
         globalShortcut_.isPressed() || (chord && chord->key && services_.input->isKeyDown(chord->key->code));
     if (hyperKey.isActive() && hyperKey.wheelRequested()) {
         usingHyperKey_ = true;
     }
-    bool pressed = false;
-    bool released = true;
+    ActivationKeys keys;
     if (usingHyperKey_) {
-        pressed = hyperKey.isActive() && hyperKey.wheelRequested();
-        released = !hyperKey.isHeld();
-    } else {
-        if ((hyperKey.isActive() && hyperKey.isHeld()) || !chord || store_.shortcutIssue()) {
-            pressed = false;
-        } else if (globalShortcut_.isPressed()) {
-            pressed = true;
-        } else if (held != chord->modifiers) {
-            pressed = false;
-        } else {
-            pressed = !chord->key || keyDown;
-        }
-        if (chord) {
-            released = !held.intersects(chord->modifiers) && !(chord->key && keyDown);
-        }
+        keys.pressed = hyperKey.isActive() && hyperKey.wheelRequested();
+        keys.released = !hyperKey.isHeld();
+        return keys;
     }
+    if ((hyperKey.isActive() && hyperKey.isHeld()) || !chord || store_.shortcutIssue()) {
+        keys.pressed = false;
+    } else if (globalShortcut_.isPressed()) {
+        keys.pressed = true;
+    } else if (held != chord->modifiers) {
+        keys.pressed = false;
+    } else {
+        keys.pressed = !chord->key || keyDown;
+    }
+    if (chord) {
+        keys.released = !held.intersects(chord->modifiers) && !(chord->key && keyDown);
+    }
+    return keys;
+}
+
+void WheelController::followActivation(const TickSample& sample) {
+    const ActivationKeys keys = readActivationKeys();
+    const Configuration& configuration = store_.config();
     GestureSession::Input input;
-    input.pressed = pressed;
-    input.point = pointer;
-    input.time = now;
+    input.pressed = keys.pressed;
+    input.point = sample.pointer;
+    input.time = sample.now;
     input.delay = configuration.activationDelay;
     input.deadZone = configuration.deadZone;
-    input.hoveredDirection = hovered;
-    input.isInCancelRegion = inCancelRegion;
-    input.shortcutKeysReleased = released;
+    input.hoveredDirection = sample.hovered;
+    input.isInCancelRegion = sample.inCancelRegion;
+    input.shortcutKeysReleased = keys.released;
     perform(session_.update(input));
-    if (usingHyperKey_ && !hyperKey.isHeld() && !visible_) {
+    if (usingHyperKey_ && !store_.hyperKey().isHeld() && !visible_) {
         usingHyperKey_ = false;
     }
-    end();
 }
 
 void WheelController::perform(const GestureSession::Action& action) {
@@ -342,7 +388,7 @@ void WheelController::present(QPointF at, bool preview) {
     setPreview(preview);
     setSelection(std::nullopt);
     if (!panel_) {
-        panel_ = std::make_unique<WheelPanel>();
+        panel_ = std::make_unique<WheelPanel>(services_.keyboardGrab);
         panel_->setOnCancel([self = QPointer(this)] {
             if (self && self->visible_) {
                 self->dismiss();

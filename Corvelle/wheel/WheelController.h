@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KeyboardGrab.h"
 #include "RunningApplication.h"
 #include "applications/ApplicationShortcutController.h"
 #include "keys/GlobalShortcut.h"
@@ -62,6 +63,8 @@ public:
         std::function<QList<Screen>()> screens;
         // Asked at each presentation: without a compositor the panel is cut to the wheel's outline.
         std::function<bool()> hasCompositor;
+        // For the panel, which holds the keyboard while it is shown.
+        KeyboardGrab::Factory keyboardGrab;
     };
 
     static constexpr double panelInset = 12;
@@ -106,8 +109,41 @@ protected:
     bool eventFilter(QObject* receiver, QEvent* event) override;
 
 private:
+    // What one tick sees of the clock and the pointer.
+    struct TickSample {
+        double now = 0;
+        QPointF pointer;
+        // Where the pointer is on the shown wheel.
+        std::optional<Direction> hovered;
+        bool inCancelRegion = false;
+    };
+    // The activation input: whether it asks for the wheel, and whether its keys are all up.
+    struct ActivationKeys {
+        bool pressed = false;
+        bool released = true;
+    };
+
     void requestTick();
     void updateTimer();
+    // The steps of one tick, in order; each step that answers true ends the tick.
+    void runTickSteps();
+    // Asleep, the session inactive, or the status menu open.
+    bool isPaused() const;
+    bool dismissUntilOnboarded();
+    // After a recording, waits until its keys are all up.
+    bool awaitRecordingRelease();
+    // A recorder has the keys, or no activation input works.
+    bool isActivationBlocked() const;
+    // The cancel key, Escape, the right button or a press outside close the shown wheel.
+    bool dismissOnCancelInput();
+    TickSample takeSample() const;
+    // The layout preview follows the pointer until it times out.
+    bool followPreview(const TickSample& sample);
+    bool dismissWhileDisabled();
+    // The hyper key once it asked for the wheel, until it is released; the activation shortcut otherwise.
+    ActivationKeys readActivationKeys();
+    // Feeds the gesture with the activation input and the pointer and carries out its answer.
+    void followActivation(const TickSample& sample);
     void perform(const GestureSession::Action& action);
     void setSelection(std::optional<Direction> direction);
     void setPreview(bool preview);

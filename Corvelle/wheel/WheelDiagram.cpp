@@ -4,6 +4,7 @@
 #include "kit/SymbolIcon.h"
 #include "kit/UiEnvironment.h"
 #include "look/WheelColors.h"
+#include "settings/ConfigurationEdits.h"
 #include "store/Store.h"
 #include "wheel/EmptySlotPlaceholder.h"
 #include "wheel/WheelButton.h"
@@ -243,10 +244,7 @@ void WheelDiagram::setDrag(const std::optional<SlotDrag>& drag) {
 }
 
 void WheelDiagram::swap(Direction source, Direction destination) {
-    Configuration config = store_.config();
-    config.slots.resize(Configuration::slotCount);
-    std::swap(config.slots[source], config.slots[destination]);
-    store_.setConfig(config);
+    store_.setConfig(ConfigurationEdits::swappingSlots(store_.config(), source, destination));
     setDirection(destination);
 }
 

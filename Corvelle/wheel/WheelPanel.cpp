@@ -1,6 +1,5 @@
 #include "wheel/WheelPanel.h"
 
-#include "KeyboardGrab.h"
 #include "ScreenCoordinates.h"
 #include "keys/KeyCode.h"
 #include "keys/KeyCodeTable.h"
@@ -11,7 +10,7 @@
 
 namespace corvelle {
 
-WheelPanel::WheelPanel(QWidget* parent)
+WheelPanel::WheelPanel(const KeyboardGrab::Factory& keyboardGrab, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint) {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -19,7 +18,7 @@ WheelPanel::WheelPanel(QWidget* parent)
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setFocusPolicy(Qt::NoFocus);
     winId();
-    keyboardGrab_ = KeyboardGrab::forWindow(*windowHandle());
+    keyboardGrab_ = keyboardGrab(*windowHandle());
     // Losing the keyboard is losing key status, which cancels like Escape.
     connect(keyboardGrab_.get(), &KeyboardGrab::lost, this, &WheelPanel::cancelOperation);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KeyboardGrab.h"
+
 #include <QRectF>
 #include <QWidget>
 
@@ -7,8 +9,6 @@
 #include <memory>
 
 namespace corvelle {
-
-class KeyboardGrab;
 
 // The borderless, transparent window the wheel is shown in. It floats above every window and outside the
 // window manager's workspaces, never takes the focus from the application in front, and holds the keyboard
@@ -18,7 +18,7 @@ class WheelPanel final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit WheelPanel(QWidget* parent = nullptr);
+    explicit WheelPanel(const KeyboardGrab::Factory& keyboardGrab, QWidget* parent = nullptr);
     ~WheelPanel() override;
 
     // Called on Escape and when the panel loses the keyboard.

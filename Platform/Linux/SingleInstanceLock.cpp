@@ -58,10 +58,6 @@ SingleInstanceLock::~SingleInstanceLock() {
     }
 }
 
-QString SingleInstanceLock::defaultPath() {
-    return defaultPath(qEnvironmentVariable("XDG_RUNTIME_DIR"), CorvelleIdentity::applicationSupport());
-}
-
 QString SingleInstanceLock::defaultPath(const QString& runtimeDirectory, const QString& dataFolder) {
     const QString folder = runtimeDirectory.startsWith(u'/') ? runtimeDirectory : dataFolder;
     return folder + u'/' + lockFileName();

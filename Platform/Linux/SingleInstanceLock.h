@@ -19,7 +19,7 @@ public:
     };
 
     // Takes the lock at once if it is free.
-    explicit SingleInstanceLock(const QString& path = defaultPath());
+    explicit SingleInstanceLock(const QString& path);
     ~SingleInstanceLock();
     SingleInstanceLock(const SingleInstanceLock&) = delete;
     SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
@@ -27,8 +27,8 @@ public:
     State state() const { return state_; }
     QString path() const { return path_; }
 
-    // "com.marrowfell.corvelle.lock" in $XDG_RUNTIME_DIR, else in the data folder.
-    static QString defaultPath();
+    // "com.marrowfell.corvelle.lock" in the runtime folder ($XDG_RUNTIME_DIR) when that is an absolute path,
+    // else in the data folder.
     static QString defaultPath(const QString& runtimeDirectory, const QString& dataFolder);
 
 private:

@@ -1,4 +1,6 @@
-#include "X11Compositor.h"
+#include "Linux/X11Compositor.h"
+
+#include "Linux/X11Windows.h"
 
 #include <xcb/xcb.h>
 
@@ -6,9 +8,13 @@
 #include <cstring>
 #include <memory>
 
-namespace corvelle::X11Compositor {
+namespace corvelle {
 
-bool isRunning(xcb_connection_t* connection) {
+bool X11Compositor::isRunning() {
+    xcb_connection_t* connection = X11Windows::applicationConnection();
+    if (connection == nullptr) {
+        return true;
+    }
     static constexpr char selection[] = "_NET_WM_CM_S0";
     const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
         xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, std::strlen(selection), selection),
@@ -24,4 +30,4 @@ bool isRunning(xcb_connection_t* connection) {
     return owner && owner->owner != XCB_WINDOW_NONE;
 }
 
-} // namespace corvelle::X11Compositor
+} // namespace corvelle

@@ -1,10 +1,14 @@
 #pragma once
 
-struct xcb_connection_t;
+#include "Compositor.h"
 
-namespace corvelle::X11Compositor {
+namespace corvelle {
 
-// True when a client owns the compositing manager's selection of the first screen.
-bool isRunning(xcb_connection_t* connection);
+// A compositing manager of the application's own X display: a client owns the manager's selection of the
+// first screen. Without an X11 connection it is taken to composite.
+class X11Compositor final : public Compositor {
+public:
+    bool isRunning() override;
+};
 
-} // namespace corvelle::X11Compositor
+} // namespace corvelle

@@ -12,7 +12,7 @@ namespace corvelle {
 
 // Hot keys as passive key grabs on the root window of the application's own X connection, one grab per
 // combination of the lock modifiers, so that Caps Lock and Num Lock do not disable them. Without an X11
-// connection every registration fails.
+// connection (none when the centre is made before the GUI application) every registration fails.
 class X11HotKeyCenter final : public HotKeyCenter, private QAbstractNativeEventFilter {
 public:
     X11HotKeyCenter();

@@ -1,4 +1,6 @@
-#include "X11KeyboardGrab.h"
+#include "Linux/X11KeyboardGrab.h"
+
+#include "Linux/X11Windows.h"
 
 #include <QCoreApplication>
 #include <QWindow>
@@ -9,6 +11,24 @@
 #include <memory>
 
 namespace corvelle {
+
+namespace {
+
+class NoKeyboardGrab final : public KeyboardGrab {
+public:
+    bool acquire() override { return false; }
+    void release() override {}
+};
+
+} // namespace
+
+std::unique_ptr<KeyboardGrab> X11KeyboardGrab::forWindow(QWindow& window) {
+    xcb_connection_t* connection = X11Windows::applicationConnection();
+    if (connection == nullptr) {
+        return std::make_unique<NoKeyboardGrab>();
+    }
+    return std::make_unique<X11KeyboardGrab>(connection, window);
+}
 
 X11KeyboardGrab::X11KeyboardGrab(xcb_connection_t* connection, QWindow& window)
     : connection_(connection), window_(window) {

@@ -5,6 +5,7 @@
 #include <QAbstractNativeEventFilter>
 
 #include <cstdint>
+#include <memory>
 
 struct xcb_connection_t;
 
@@ -19,6 +20,9 @@ class X11KeyboardGrab final : public KeyboardGrab, private QAbstractNativeEventF
 public:
     X11KeyboardGrab(xcb_connection_t* connection, QWindow& window);
     ~X11KeyboardGrab() override;
+
+    // The grab on the application's own X display; without one nothing is grabbed and nothing is ever lost.
+    static std::unique_ptr<KeyboardGrab> forWindow(QWindow& window);
 
     bool acquire() override;
     void release() override;

@@ -1,31 +1,114 @@
 #include "SimulatedHotKeyCenter.h"
 
+#include "foundation/AtomicFile.h"
+
+#include <QJsonArray>
+
 #include <algorithm>
 
 namespace corvelle {
 
+namespace {
+
+const QString fileName = QStringLiteral("hot-keys.json");
+const QString registeredKey = QStringLiteral("registered");
+const QString heldElsewhereKey = QStringLiteral("heldElsewhere");
+const QString keyCodeKey = QStringLiteral("keyCode");
+const QString modifiersKey = QStringLiteral("modifiers");
+const QString signatureKey = QStringLiteral("signature");
+const QString idKey = QStringLiteral("id");
+
+QJsonObject toJson(const SimulatedHotKeyCenter::Registration& registration) {
+    return {{keyCodeKey, registration.keyCode},
+            {modifiersKey, static_cast<qint64>(registration.carbonModifiers)},
+            {signatureKey, static_cast<qint64>(registration.id.signature)},
+            {idKey, static_cast<qint64>(registration.id.id)}};
+}
+
+SimulatedHotKeyCenter::Registration registration(const QJsonValue& value) {
+    const QJsonObject object = value.toObject();
+    return {static_cast<std::uint16_t>(object.value(keyCodeKey).toInteger()),
+            static_cast<std::uint32_t>(object.value(modifiersKey).toInteger()),
+            {static_cast<std::uint32_t>(object.value(signatureKey).toInteger()),
+             static_cast<std::uint32_t>(object.value(idKey).toInteger())}};
+}
+
+bool holds(const QJsonArray& entries, std::uint16_t keyCode, std::uint32_t carbonModifiers) {
+    return std::any_of(entries.begin(), entries.end(), [&](const QJsonValue& entry) {
+        const SimulatedHotKeyCenter::Registration held = registration(entry);
+        return held.keyCode == keyCode && held.carbonModifiers == carbonModifiers;
+    });
+}
+
+} // namespace
+
+SimulatedHotKeyCenter::SimulatedHotKeyCenter(const QString& stateFolder) : file_(stateFolder, fileName) {}
+
+SimulatedHotKeyCenter::~SimulatedHotKeyCenter() {
+    for (const auto& [ref, registration] : registrations_) {
+        forget(registration);
+    }
+}
+
 std::optional<HotKeyCenter::HotKeyRef>
 SimulatedHotKeyCenter::registerHotKey(std::uint16_t keyCode, std::uint32_t carbonModifiers, HotKeyID id) {
-    const bool taken =
-        heldElsewhere_.contains({keyCode, carbonModifiers}) ||
-        std::any_of(registrations_.begin(), registrations_.end(), [&](const auto& entry) {
-            return entry.second.keyCode == keyCode && entry.second.carbonModifiers == carbonModifiers;
+    const Registration made{keyCode, carbonModifiers, id};
+    bool taken = false;
+    try {
+        file_.updateObject([&](QJsonObject& state) {
+            QJsonArray registered = state.value(registeredKey).toArray();
+            taken = holds(registered, keyCode, carbonModifiers) ||
+                    holds(state.value(heldElsewhereKey).toArray(), keyCode, carbonModifiers);
+            if (!taken) {
+                registered.append(toJson(made));
+                state.insert(registeredKey, registered);
+            }
         });
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
     if (taken) {
         return std::nullopt;
     }
     const HotKeyRef ref = nextRef_++;
-    registrations_.emplace(ref, Registration{keyCode, carbonModifiers, id});
+    registrations_.emplace(ref, made);
     return ref;
 }
 
 void SimulatedHotKeyCenter::unregisterHotKey(HotKeyRef ref) {
     ++unregisterCalls_;
-    registrations_.erase(ref);
+    const auto found = registrations_.find(ref);
+    if (found == registrations_.end()) {
+        return;
+    }
+    forget(found->second);
+    registrations_.erase(found);
+}
+
+void SimulatedHotKeyCenter::forget(const Registration& registration) {
+    const QJsonObject entry = toJson(registration);
+    try {
+        file_.updateObject([&](QJsonObject& state) {
+            QJsonArray registered = state.value(registeredKey).toArray();
+            for (qsizetype i = 0; i < registered.size(); ++i) {
+                if (registered.at(i) == entry) {
+                    registered.removeAt(i);
+                    break;
+                }
+            }
+            state.insert(registeredKey, registered);
+        });
+    } catch (const FileError&) {
+        // What cannot be written stays listed, like the hot key of a program that went away without a word.
+    }
 }
 
 void SimulatedHotKeyCenter::holdElsewhere(std::uint16_t keyCode, std::uint32_t carbonModifiers) {
-    heldElsewhere_.insert({keyCode, carbonModifiers});
+    file_.updateObject([&](QJsonObject& state) {
+        QJsonArray held = state.value(heldElsewhereKey).toArray();
+        held.append(QJsonObject{{keyCodeKey, keyCode}, {modifiersKey, static_cast<qint64>(carbonModifiers)}});
+        state.insert(heldElsewhereKey, held);
+    });
 }
 
 bool SimulatedHotKeyCenter::press(std::uint16_t keyCode, std::uint32_t carbonModifiers) {
@@ -50,8 +133,18 @@ bool SimulatedHotKeyCenter::sendFor(std::uint16_t keyCode, std::uint32_t carbonM
 
 std::vector<SimulatedHotKeyCenter::Registration> SimulatedHotKeyCenter::registrations() const {
     std::vector<Registration> result;
-    for (const auto& [ref, registration] : registrations_) {
-        result.push_back(registration);
+    for (const auto& [ref, made] : registrations_) {
+        result.push_back(made);
+    }
+    return result;
+}
+
+std::vector<SimulatedHotKeyCenter::Registration>
+SimulatedHotKeyCenter::registrations(const QString& stateFolder) {
+    std::vector<Registration> result;
+    for (const QJsonValue& entry :
+         SimulatedStateFile(stateFolder, fileName).readObject().value(registeredKey).toArray()) {
+        result.push_back(registration(entry));
     }
     return result;
 }

@@ -1,4 +1,4 @@
-#include "hyperkey/HyperKeyMappingLease.h"
+#include "hyperkey/HyperKeyWatchdog.h"
 #include "hyperkey/LeaseHolder.h"
 #include "store/StoreWorld.h"
 
@@ -9,7 +9,7 @@
 // Like the program's own entry, this executable is its own watchdog; it can also hold a lease for a test or
 // run a store as another user.
 int main(int argc, char** argv) {
-    if (corvelle::HyperKeyMappingLease::runWatchdogIfRequested(argc, argv)) {
+    if (corvelle::HyperKeyWatchdog::runIfRequested(argc, argv)) {
         return 0;
     }
     if (const std::optional<int> status = corvelle::test::runLeaseHolderIfRequested(argc, argv)) {

@@ -5,10 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QThread>
-
-#include <xcb/xcb.h>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -58,8 +58,13 @@ QProcessEnvironment Machine::environment() const {
     } else {
         environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     }
-    environment.insert(QStringLiteral("CORVELLE_PLATFORM"), QStringLiteral("simulated"));
-    environment.insert(QStringLiteral("CORVELLE_SIMULATED_STATE"), stateFolder());
+    if (simulated_) {
+        environment.insert(QStringLiteral("CORVELLE_PLATFORM"), QStringLiteral("simulated"));
+        environment.insert(QStringLiteral("CORVELLE_SIMULATED_STATE"), stateFolder());
+    } else {
+        environment.remove(QStringLiteral("CORVELLE_PLATFORM"));
+        environment.remove(QStringLiteral("CORVELLE_SIMULATED_STATE"));
+    }
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     // Nothing of the desktop session the tests were started from.
     environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
@@ -129,36 +134,51 @@ std::optional<int> ProgramRun::terminate(int signal) {
     return waitForExit();
 }
 
-struct WindowWatcher::Connection {
-    xcb_connection_t* connection = nullptr;
-};
-
-WindowWatcher::WindowWatcher() : connection_(std::make_unique<Connection>()) {
-    connection_->connection = xcb_connect(nullptr, nullptr);
-    EXPECT_EQ(xcb_connection_has_error(connection_->connection), 0);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_->connection)).data->root;
-    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    std::free(xcb_request_check(
-        connection_->connection,
-        xcb_change_window_attributes_checked(connection_->connection, root, XCB_CW_EVENT_MASK, &mask)));
+WindowWatcher::WindowWatcher() {
+    xev_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    xev_.start(QStringLiteral("xev"),
+               {QStringLiteral("-root"), QStringLiteral("-event"), QStringLiteral("substructure")});
+    EXPECT_TRUE(xev_.waitForStarted()) << "xev";
+    EXPECT_TRUE(catchUp()) << "xev never reported a window";
 }
 
 WindowWatcher::~WindowWatcher() {
-    xcb_disconnect(connection_->connection);
+    xev_.kill();
+    xev_.waitForFinished();
+}
+
+bool WindowWatcher::catchUp() {
+    QWindow marker;
+    marker.resize(10, 10);
+    const QString id = QStringLiteral("0x%1").arg(marker.winId(), 0, 16);
+    markers_.append(id);
+    // Mapped again until seen: xev may not be listening yet.
+    return eventually([&] {
+        marker.hide();
+        marker.show();
+        output_ += xev_.readAllStandardOutput();
+        return mapped().contains(id);
+    });
+}
+
+QStringList WindowWatcher::mapped() {
+    // xev prints a block of two lines for each event; a map names the mapped window on its second line.
+    static const QRegularExpression mapNotify(
+        QStringLiteral(R"(MapNotify event,[^\n]*\n\s*event 0x[0-9a-f]+, window (0x[0-9a-f]+), override NO)"));
+    QStringList windows;
+    for (const QRegularExpressionMatch& match : mapNotify.globalMatch(QString::fromLatin1(output_))) {
+        windows.append(match.captured(1));
+    }
+    return windows;
 }
 
 int WindowWatcher::mappedWindows() {
-    xcb_connection_t* connection = connection_->connection;
-    // A round trip: every event the server sent before now has arrived.
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-    while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
-        if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY &&
-            !reinterpret_cast<xcb_map_notify_event_t*>(event)->override_redirect) {
-            ++mapped_;
-        }
-        std::free(event);
+    EXPECT_TRUE(catchUp()) << "xev stopped reporting windows";
+    int count = 0;
+    for (const QString& window : mapped()) {
+        count += markers_.contains(window) ? 0 : 1;
     }
-    return mapped_;
+    return count;
 }
 
 QStringList WindowWatcher::search(const QString& titlePattern) {

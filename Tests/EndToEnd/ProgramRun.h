@@ -14,7 +14,8 @@
 namespace corvelle::test {
 
 // A machine of the program's own in a temporary folder: a home with its data, configuration and runtime
-// folders, and the Simulated platform's state folder. The program runs on the test's X server.
+// folders, and the Simulated platform's state folder. The program runs on the test's X server, on the
+// Simulated platform unless told otherwise.
 class Machine {
 public:
     Machine();
@@ -30,6 +31,8 @@ public:
 
     // Without XDG_RUNTIME_DIR the lock lives in the data folder.
     void unsetRuntimeFolder() { withRuntimeFolder_ = false; }
+    // The program runs on the Linux desktop's services instead of the Simulated platform.
+    void useLinuxPlatform() { simulated_ = false; }
     QProcessEnvironment environment() const;
 
     // A settings file with onboarding complete, and the record that the program was launched before.
@@ -42,6 +45,7 @@ public:
 private:
     QTemporaryDir root_;
     bool withRuntimeFolder_ = true;
+    bool simulated_ = true;
 };
 
 // One run of the real executable.
@@ -62,7 +66,8 @@ private:
     QProcess process_;
 };
 
-// Top-level windows that appear on the X server while it is watched, and windows found by their titles.
+// Top-level windows that appear on the X server while it is watched (through xev), and windows found by
+// their titles (through xdotool).
 class WindowWatcher {
 public:
     WindowWatcher();
@@ -74,15 +79,21 @@ public:
     // counted.
     int mappedWindows();
 
-    // The visible windows whose title matches the regular expression, through xdotool.
+    // The visible windows whose title matches the regular expression.
     static QStringList search(const QString& titlePattern);
     // Until a visible window with a matching title exists.
     static bool waitForWindow(const QString& titlePattern);
 
 private:
-    struct Connection;
-    std::unique_ptr<Connection> connection_;
-    int mapped_ = 0;
+    // Maps a window of the test's own and waits until the watcher has seen it: every window mapped before
+    // has been seen by then.
+    bool catchUp();
+    // The windows mapped so far, by their ids, without override-redirect windows.
+    QStringList mapped();
+
+    QProcess xev_;
+    QByteArray output_;
+    QStringList markers_;
 };
 
 // Runs until the condition holds; false when it still does not after a generous limit.

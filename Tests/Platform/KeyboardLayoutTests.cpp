@@ -51,7 +51,7 @@ TEST(KeyboardLayout, ItsLabelerRelabelsChordsAndKeepsTheLayout) {
 }
 
 TEST(KeyboardLayout, WithoutADisplayNoKeyTypesAnything) {
-    const std::shared_ptr<const KeyboardLayout> current = KeyboardLayout::current();
+    const std::shared_ptr<const KeyboardLayout> current = XkbKeyboardLayout::current();
     EXPECT_EQ(current->characters(KeyCode::z), std::nullopt);
     EXPECT_EQ(current->label({KeyCode::z, QStringLiteral("Z")}), QStringLiteral("Z"));
 }

@@ -1,11 +1,18 @@
+#include "EventLoopWait.h"
+#include "Platform.h"
 #include "Simulated/SimulatedAccessibilityTrust.h"
+#include "Simulated/SimulatedCompositor.h"
 #include "Simulated/SimulatedEventTap.h"
+#include "Simulated/SimulatedHotKeyCenter.h"
+#include "Simulated/SimulatedKeyboardGrab.h"
 #include "Simulated/SimulatedKeyboardServices.h"
 #include "TempDir.h"
 #include "hyperkey/HIDKeyMapping.h"
+#include "keys/KeyCode.h"
 
 #include <QFile>
 #include <QJsonValue>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -77,4 +84,80 @@ TEST(SimulatedAccessibilityTrust, UntrustedUntilGranted) {
     EXPECT_TRUE(trust.isTrusted());
     SimulatedAccessibilityTrust::setTrusted(state.path(), false);
     EXPECT_FALSE(trust.isTrusted());
+}
+
+TEST(SimulatedHotKeyCenter, CentresOnOneFolderHoldCombinationsExclusively) {
+    test::TempDir state;
+    const std::uint32_t controlOption =
+        (ShortcutModifiers::control() | ShortcutModifiers::option()).carbonFlags();
+    auto first = std::make_unique<SimulatedHotKeyCenter>(state.path());
+    SimulatedHotKeyCenter second(state.path());
+    using Registration = SimulatedHotKeyCenter::Registration;
+
+    const std::optional<HotKeyCenter::HotKeyRef> k = first->registerHotKey(KeyCode::k, controlOption, {7, 1});
+    ASSERT_TRUE(k);
+    ASSERT_TRUE(first->registerHotKey(KeyCode::j, controlOption, {7, 2}));
+    EXPECT_FALSE(second.registerHotKey(KeyCode::k, controlOption, {9, 1})) << "the other centre holds it";
+    EXPECT_TRUE(second.registerHotKey(KeyCode::k, ShortcutModifiers::control().carbonFlags(), {9, 1}));
+    EXPECT_EQ(SimulatedHotKeyCenter::registrations(state.path()),
+              (std::vector<Registration>{{40, controlOption, {7, 1}},
+                                         {38, controlOption, {7, 2}},
+                                         {40, ShortcutModifiers::control().carbonFlags(), {9, 1}}}));
+    EXPECT_FALSE(second.press(KeyCode::j, controlOption))
+        << "a press reaches only the centre that registered";
+
+    first->unregisterHotKey(*k);
+    EXPECT_TRUE(second.registerHotKey(KeyCode::k, controlOption, {9, 2}));
+    first.reset();
+    EXPECT_EQ(SimulatedHotKeyCenter::registrations(state.path()),
+              (std::vector<Registration>{{40, ShortcutModifiers::control().carbonFlags(), {9, 1}},
+                                         {40, controlOption, {9, 2}}}))
+        << "a centre gives back what it still held";
+
+    SimulatedHotKeyCenter(state.path()).holdElsewhere(KeyCode::f, controlOption);
+    EXPECT_FALSE(second.registerHotKey(KeyCode::f, controlOption, {9, 3})) << "another program holds it";
+}
+
+TEST(SimulatedCompositor, RunsUntilATestStopsIt) {
+    test::TempDir state;
+    SimulatedCompositor compositor(state.path());
+    EXPECT_TRUE(compositor.isRunning());
+    SimulatedCompositor::setRunning(state.path(), false);
+    EXPECT_FALSE(compositor.isRunning());
+    SimulatedCompositor::setRunning(state.path(), true);
+    EXPECT_TRUE(compositor.isRunning());
+}
+
+TEST(SimulatedKeyboardGrab, HeldUntilReleasedAndNeverWhileRefused) {
+    test::TempDir state;
+    auto grab = std::make_unique<SimulatedKeyboardGrab>(state.path());
+    EXPECT_TRUE(grab->acquire());
+    EXPECT_TRUE(SimulatedKeyboardGrab::isHeld(state.path()));
+    grab->release();
+    EXPECT_FALSE(SimulatedKeyboardGrab::isHeld(state.path()));
+    ASSERT_TRUE(grab->acquire());
+    grab.reset();
+    EXPECT_FALSE(SimulatedKeyboardGrab::isHeld(state.path())) << "a grab ends with its window";
+
+    SimulatedKeyboardGrab::setRefusesGrabs(state.path(), true);
+    SimulatedKeyboardGrab refused(state.path());
+    EXPECT_FALSE(refused.acquire());
+    EXPECT_FALSE(SimulatedKeyboardGrab::isHeld(state.path()));
+}
+
+TEST(SimulatedPlatform, HotKeysGrabAndCompositorWorkOnItsStateFolder) {
+    test::ensureGuiApplication();
+    test::TempDir state;
+    Platform platform = Platform::simulated(state.path());
+    ASSERT_TRUE(
+        platform.hotKeys->registerHotKey(KeyCode::space, ShortcutModifiers::option().carbonFlags(), {1, 1}));
+    EXPECT_EQ(SimulatedHotKeyCenter::registrations(state.path()).size(), 1u);
+
+    QWindow window;
+    const std::unique_ptr<KeyboardGrab> grab = platform.keyboardGrab(window);
+    ASSERT_TRUE(grab->acquire());
+    EXPECT_TRUE(SimulatedKeyboardGrab::isHeld(state.path()));
+
+    SimulatedCompositor::setRunning(state.path(), false);
+    EXPECT_FALSE(platform.compositor->isRunning());
 }

@@ -1,4 +1,4 @@
-#include "Compositor.h"
+#include "Linux/X11Compositor.h"
 
 #include <xcb/xcb.h>
 
@@ -57,12 +57,12 @@ private:
 } // namespace
 
 TEST(CompositorX11, ACompositorRunsWhileAClientOwnsItsSelection) {
-    ASSERT_FALSE(hasCompositor());
+    ASSERT_FALSE(X11Compositor().isRunning());
     CompositingClient client;
     ASSERT_TRUE(client.isConnected());
     client.takeSelection();
-    EXPECT_TRUE(hasCompositor());
+    EXPECT_TRUE(X11Compositor().isRunning());
     // The selection goes with the window that owned it.
     client.dropSelection();
-    EXPECT_FALSE(hasCompositor());
+    EXPECT_FALSE(X11Compositor().isRunning());
 }

@@ -1,3 +1,4 @@
+#include "Linux/X11HotKeyCenter.h"
 #include "Linux/XkbKeyCharacters.h"
 #include "QtPrinters.h"
 #include "X11TestHelpers.h"
@@ -106,7 +107,8 @@ private:
 
 // First in this file: the first instance of the process has id 1.
 TEST(GlobalShortcutX11, ControlOptionKRegistersAndReportsPressAndRelease) {
-    GlobalShortcut shortcut;
+    const auto center = std::make_shared<X11HotKeyCenter>();
+    GlobalShortcut shortcut(center);
     Observer observer(shortcut);
     EXPECT_EQ(shortcut.identifier().id, 1U);
     ASSERT_TRUE(shortcut.registerChord(chord(KeyCode::k, QStringLiteral("K"))));
@@ -121,7 +123,8 @@ TEST(GlobalShortcutX11, ControlOptionKRegistersAndReportsPressAndRelease) {
 }
 
 TEST(GlobalShortcutX11, LockKeysDoNotDisableTheHotKey) {
-    GlobalShortcut shortcut;
+    const auto center = std::make_shared<X11HotKeyCenter>();
+    GlobalShortcut shortcut(center);
     Observer observer(shortcut);
     ASSERT_TRUE(shortcut.registerChord(chord(KeyCode::k, QStringLiteral("K"))));
     for (const char* lock : {"Caps_Lock", "Num_Lock"}) {
@@ -141,7 +144,7 @@ TEST(GlobalShortcutX11, LockKeysDoNotDisableTheHotKey) {
 
 TEST(GlobalShortcutX11, HoldingPastTheRepeatDelayIsOnePress) {
     // The centre itself delivers one press, before the shortcut's own check for a repeated press.
-    const std::shared_ptr<HotKeyCenter> center = HotKeyCenter::systemDefault();
+    const auto center = std::make_shared<X11HotKeyCenter>();
     std::vector<HotKeyEvent::Kind> delivered;
     const HotKeyCenter::HandlerRef first = center->installHandler([&](const HotKeyEvent& event) {
         delivered.push_back(event.kind);
@@ -166,12 +169,13 @@ TEST(GlobalShortcutX11, HoldingPastTheRepeatDelayIsOnePress) {
 }
 
 TEST(GlobalShortcutX11, AKeyHeldByAnotherClientIsRefusedAndNothingStays) {
+    const auto center = std::make_shared<X11HotKeyCenter>();
     auto other = std::make_unique<OtherClient>();
     ASSERT_TRUE(other->isConnected());
     // Only the Caps Lock variant, so that the other variants are granted before the refusal shows.
     ASSERT_TRUE(other->grab(KeyCode::k, x11ControlAlt | KeyCodeTable::x11LockMask));
 
-    GlobalShortcut shortcut;
+    GlobalShortcut shortcut(center);
     Observer observer(shortcut);
     EXPECT_FALSE(shortcut.registerChord(chord(KeyCode::k, QStringLiteral("K"))));
     EXPECT_FALSE(shortcut.isPressed());
@@ -186,6 +190,7 @@ TEST(GlobalShortcutX11, AKeyHeldByAnotherClientIsRefusedAndNothingStays) {
 }
 
 TEST(GlobalShortcutX11, GivingUpAChordFreesItsKeys) {
+    const auto center = std::make_shared<X11HotKeyCenter>();
     struct Case {
         const char* name;
         std::function<void(std::optional<GlobalShortcut>&)> giveUp;
@@ -198,7 +203,7 @@ TEST(GlobalShortcutX11, GivingUpAChordFreesItsKeys) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::optional<GlobalShortcut> shortcut(std::in_place);
+        std::optional<GlobalShortcut> shortcut(std::in_place, center);
         ASSERT_TRUE(shortcut->registerChord(chord(KeyCode::k, QStringLiteral("K"))));
         ASSERT_FALSE(OtherClient().grab(KeyCode::k, x11ControlAlt));
         c.giveUp(shortcut);
@@ -207,7 +212,8 @@ TEST(GlobalShortcutX11, GivingUpAChordFreesItsKeys) {
 }
 
 TEST(GlobalShortcutX11, ReRegisteringTheSameKeysKeepsTheHeldHotKey) {
-    GlobalShortcut shortcut;
+    const auto center = std::make_shared<X11HotKeyCenter>();
+    GlobalShortcut shortcut(center);
     Observer observer(shortcut);
     ASSERT_TRUE(shortcut.registerChord(chord(KeyCode::k, QStringLiteral("K"))));
     ASSERT_TRUE(xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl+alt+k")}));
@@ -223,8 +229,9 @@ TEST(GlobalShortcutX11, ReRegisteringTheSameKeysKeepsTheHeldHotKey) {
 }
 
 TEST(GlobalShortcutX11, SideBySideEachPressReachesOnlyItsOwn) {
-    GlobalShortcut k;
-    GlobalShortcut j;
+    const auto center = std::make_shared<X11HotKeyCenter>();
+    GlobalShortcut k(center);
+    GlobalShortcut j(center);
     Observer seenK(k);
     Observer seenJ(j);
     ASSERT_TRUE(k.registerChord(chord(KeyCode::k, QStringLiteral("K"))));
@@ -245,7 +252,8 @@ TEST(GlobalShortcutX11, SideBySideEachPressReachesOnlyItsOwn) {
 }
 
 TEST(GlobalShortcutX11, AReleaseCountsWhicheverWindowItIsReportedFor) {
-    GlobalShortcut shortcut;
+    const auto center = std::make_shared<X11HotKeyCenter>();
+    GlobalShortcut shortcut(center);
     ASSERT_TRUE(shortcut.registerChord(chord(KeyCode::k, QStringLiteral("K"))));
     QWindow panel;
     panel.resize(200, 200);

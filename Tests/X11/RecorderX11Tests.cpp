@@ -1,5 +1,5 @@
 #include "KeyPrinters.h"
-#include "KeyboardLayout.h"
+#include "Linux/XkbKeyboardLayout.h"
 #include "QtPrinters.h"
 #include "keys/HyperKeyRecorder.h"
 #include "keys/KeyCode.h"
@@ -31,7 +31,7 @@ bool xdotool(const QStringList& arguments) {
 template <typename Button> struct RecorderWindow {
     RecorderWindow() {
         auto* layout = new QHBoxLayout(&window);
-        button = new Button;
+        button = new Button(&XkbKeyboardLayout::current);
         layout->addWidget(button);
         shortcut = new QAction(&window);
         shortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K));
@@ -52,7 +52,7 @@ template <typename Button> struct RecorderWindow {
 } // namespace
 
 TEST(RecorderX11, TheDesktopLayoutNamesTheKeys) {
-    EXPECT_EQ(KeyboardLayout::current()->characters(KeyCode::z), QStringLiteral("z"));
+    EXPECT_EQ(XkbKeyboardLayout::current()->characters(KeyCode::z), QStringLiteral("z"));
 }
 
 TEST(RecorderX11, RecordsAChordTypedOnTheDisplayWhileTheWindowsShortcutStaysSilent) {

@@ -40,7 +40,7 @@ protected:
         collaborators.seed = [] { return ApplicationSeed{}; };
         collaborators.loadRecent = []() -> QCoro::Task<QList<ApplicationCandidate>> { co_return {}; };
         collaborators.hyperKey = std::make_unique<HyperKeyController>(std::move(services));
-        collaborators.bundleInfo = BundleInfo();
+        collaborators.analytics = std::make_unique<DisabledAnalyticsService>(AnalyticsService::Options{});
         collaborators.preferredLanguages = QStringList{QStringLiteral("en")};
         store = std::make_unique<Store>(platform, OperatingSystemVersion{26, 0, 0}, std::move(collaborators));
         EXPECT_TRUE(waitUntil([this] { return !store->isInitialSetupRunning(); }));

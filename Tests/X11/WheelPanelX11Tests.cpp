@@ -1,3 +1,4 @@
+#include "Linux/X11KeyboardGrab.h"
 #include "X11TestHelpers.h"
 #include "keys/KeyCode.h"
 #include "keys/KeyCodeTable.h"
@@ -76,7 +77,7 @@ protected:
     }
     ~WheelPanelX11Test() override { panel.orderOut(); }
 
-    WheelPanel panel;
+    WheelPanel panel{&X11KeyboardGrab::forWindow};
     int cancels = 0;
 };
 

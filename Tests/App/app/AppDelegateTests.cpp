@@ -116,7 +116,7 @@ public:
 
     AppDelegate& make(const QStringList& arguments = {}) {
         AppDelegateCollaborators collaborators;
-        collaborators.storeCollaborators = [this] {
+        collaborators.makeStore = [this] {
             StoreCollaborators store;
             store.fileURL = storeWorld.settingsPath();
             store.seed = [this] { return storeWorld.seed; };
@@ -126,10 +126,10 @@ public:
             store.analytics = std::move(logging);
             store.preferredLanguages = storeWorld.preferredLanguages;
             store.hyperKey = std::move(hyper.controller);
-            return store;
+            return std::make_unique<Store>(hyper.platform, storeWorld.systemVersion, std::move(store));
         };
-        collaborators.makeFeedback = [this](const std::optional<QString>& endpoint) {
-            return std::make_unique<LoggingFeedback>(endpoint, log);
+        collaborators.makeFeedback = [this] {
+            return std::make_unique<LoggingFeedback>(QStringLiteral("https://feedback.example"), log);
         };
         collaborators.makeSupport = [this](bool existingInstallation) {
             supportExisting = existingInstallation;
@@ -141,14 +141,10 @@ public:
             return scripted;
         };
         collaborators.makeWheel = [this](Store& store) {
-            WheelController::Services services(hyper.platform);
-            services.hotKeys = hotKeys;
-            return std::make_unique<WheelController>(store, std::move(services));
+            return std::make_unique<WheelController>(store, WheelController::Services(hyper.platform));
         };
-        collaborators.bundleInfo = BundleInfo(
-            QJsonObject{{QStringLiteral("CorvelleFeedbackURL"), QStringLiteral("https://feedback.example")}});
         collaborators.arguments = QStringList{QStringLiteral("corvelle")} + arguments;
-        collaborators.userDefaultsFile = defaultsFile();
+        collaborators.userDefaults = std::make_unique<QSettings>(defaultsFile(), QSettings::IniFormat);
         collaborators.instanceLockFile = lockFile();
         collaborators.activation = &activation;
         collaborators.exitRunLoop = [this] { log.push_back("exit"); };
@@ -189,7 +185,9 @@ public:
 
     test::StoreWorld storeWorld;
     test::HyperKeyWorld hyper;
-    std::shared_ptr<SimulatedHotKeyCenter> hotKeys = std::make_shared<SimulatedHotKeyCenter>();
+    // The Simulated platform's own, which the wheel takes from it.
+    std::shared_ptr<SimulatedHotKeyCenter> hotKeys =
+        std::dynamic_pointer_cast<SimulatedHotKeyCenter>(hyper.platform.hotKeys);
     ActivationPolicyRecorder activation;
     Log log;
     LoggingAnalytics* analytics = nullptr;

@@ -1,5 +1,6 @@
 #include "QtPrinters.h"
 #include "Simulated/SimulatedHotKeyCenter.h"
+#include "TempDir.h"
 #include "applications/ApplicationShortcutController.h"
 #include "keys/GlobalShortcut.h"
 #include "keys/KeyCode.h"
@@ -82,7 +83,8 @@ protected:
     const ApplicationShortcut terminal{application(QStringLiteral("Terminal")), terminalChord, terminalHyper};
     const ApplicationShortcut notes{application(QStringLiteral("Notes")), notesChord};
 
-    std::shared_ptr<SimulatedHotKeyCenter> center = std::make_shared<SimulatedHotKeyCenter>();
+    test::TempDir state;
+    std::shared_ptr<SimulatedHotKeyCenter> center = std::make_shared<SimulatedHotKeyCenter>(state.path());
     FakeStore store;
     ApplicationShortcutController controller{store.access(),
                                              [this] { return std::make_unique<GlobalShortcut>(center); }};

@@ -46,8 +46,8 @@ protected:
     }
 
     std::unique_ptr<ApplicationShortcutsView> makeView() {
-        auto view =
-            std::make_unique<ApplicationShortcutsView>(*store, *world.hyper.platform.accessibilityTrust);
+        auto view = std::make_unique<ApplicationShortcutsView>(
+            *store, *world.hyper.platform.accessibilityTrust, world.hyper.platform.keyboardLayout);
         view->resize(860, 620);
         view->show();
         QCoreApplication::processEvents();
@@ -322,7 +322,8 @@ TEST_F(ApplicationShortcutsViewTest, BannerBadgeAndFooterFollowTheHyperKeyState)
         if (c.running) {
             fresh.hyperKey->configure(updated.hyperKey, true, false, false);
         }
-        ApplicationShortcutsView view(*freshStore, *fresh.hyper.platform.accessibilityTrust);
+        ApplicationShortcutsView view(*freshStore, *fresh.hyper.platform.accessibilityTrust,
+                                      fresh.hyper.platform.keyboardLayout);
         view.resize(860, 400);
         view.show();
         QCoreApplication::processEvents();

@@ -173,7 +173,7 @@ void play(const Script& script) {
         case Step::direct: {
             const std::optional<EventRecord> result =
                 step.kind == Step::send ? world.send(step.event)
-                                        : world.controller->handle(step.event.type, step.event);
+                                        : world.controller->eventFilter().handle(step.event.type, step.event);
             switch (step.outcome) {
             case Step::swallowed:
                 EXPECT_EQ(result, std::nullopt);

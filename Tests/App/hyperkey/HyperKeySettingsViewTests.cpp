@@ -46,7 +46,8 @@ protected:
 
     std::unique_ptr<HyperKeySettingsView> makeView() {
         auto view = std::make_unique<HyperKeySettingsView>(*store, *controller,
-                                                           *world.hyper.platform.accessibilityTrust);
+                                                           *world.hyper.platform.accessibilityTrust,
+                                                           world.hyper.platform.keyboardLayout);
         view->resize(560, view->sizeHint().height());
         return view;
     }

@@ -5,7 +5,7 @@
 #include "foundation/Uptime.h"
 #include "foundation/UuidText.h"
 #include "hyperkey/HeartbeatSocket.h"
-#include "hyperkey/HyperKeyMappingLease.h"
+#include "hyperkey/HyperKeyWatchdog.h"
 #include "hyperkey/LeaseWorld.h"
 #include "hyperkey/RecoveryLock.h"
 #include "hyperkey/Watchdog.h"
@@ -284,7 +284,7 @@ TEST(WatchdogGate, OtherArgumentsStartTheApplication) {
         {"corvelle", "--settings", "--hyper-key-watchdog", "/tmp/lease.json", "12"},
     };
     for (const auto& row : rows) {
-        EXPECT_FALSE(HyperKeyMappingLease::runWatchdogIfRequested(static_cast<int>(row.size()), row.data()))
+        EXPECT_FALSE(HyperKeyWatchdog::runIfRequested(static_cast<int>(row.size()), row.data()))
             << row.size();
     }
 }

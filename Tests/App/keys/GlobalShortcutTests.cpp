@@ -1,5 +1,6 @@
 #include "QtPrinters.h"
 #include "Simulated/SimulatedHotKeyCenter.h"
+#include "TempDir.h"
 #include "keys/GlobalShortcut.h"
 #include "keys/KeyCode.h"
 
@@ -26,7 +27,8 @@ protected:
     bool press(std::uint16_t code) { return center->press(code, controlOption.carbonFlags()); }
     bool release(std::uint16_t code) { return center->release(code, controlOption.carbonFlags()); }
 
-    std::shared_ptr<SimulatedHotKeyCenter> center = std::make_shared<SimulatedHotKeyCenter>();
+    test::TempDir state;
+    std::shared_ptr<SimulatedHotKeyCenter> center = std::make_shared<SimulatedHotKeyCenter>(state.path());
 };
 
 } // namespace

@@ -35,7 +35,7 @@ protected:
         button.setKeyboardLayout(std::make_shared<XkbKeyboardLayout>(std::move(*us)));
     }
 
-    HyperKeyRecorder::Button button;
+    HyperKeyRecorder::Button button{&XkbKeyboardLayout::current};
     QWidget target;
     SimulatedKeyboard keyboard{&target};
     std::vector<std::string> log;
@@ -165,7 +165,7 @@ TEST_F(HyperKeyRecorderTest, EndsOnASecondClickOrFocusTakenButNotWithTheWindow) 
 }
 
 TEST(HyperKeyRecorderUpdate, ShowsTheSourceAsItsSingleKeycap) {
-    HyperKeyRecorder::Button button;
+    HyperKeyRecorder::Button button{&XkbKeyboardLayout::current};
     HyperKeyRecorder recorder;
     recorder.title = QStringLiteral("右 Option");
     recorder.update(button);

@@ -1,3 +1,4 @@
+#include "Linux/XkbKeyboardLayout.h"
 #include "QtPrinters.h"
 #include "keys/HyperKeyRecorder.h"
 #include "keys/KeyCode.h"
@@ -156,7 +157,7 @@ TEST(ShortcutRecorderControl, KeycapsKeepClearOfTheFrameEdgesInALowControl) {
 }
 
 TEST(ShortcutRecorderControl, HoverFollowsThePointer) {
-    ShortcutRecorder::RecorderButton button;
+    ShortcutRecorder::RecorderButton button{&XkbKeyboardLayout::current};
     hover(button, true);
     EXPECT_TRUE(button.hovering());
     hover(button, false);
@@ -175,7 +176,7 @@ TEST(ShortcutRecorderControl, RendersThePromptTheKeycapsAndTheSingleKeyInBothSch
             return sheet.render(widget, name);
         };
 
-        ShortcutRecorder::RecorderButton prompt;
+        ShortcutRecorder::RecorderButton prompt{&XkbKeyboardLayout::current};
         prompt.resize(220, 32);
         const QImage idle = render(prompt, QStringLiteral("recorder-prompt") + suffix);
         prompt.beginRecording();
@@ -186,7 +187,7 @@ TEST(ShortcutRecorderControl, RendersThePromptTheKeycapsAndTheSingleKeyInBothSch
         EXPECT_LT(distance(recording.pixelColor(edge), colors.accent),
                   distance(idle.pixelColor(edge), colors.accent));
 
-        ShortcutRecorder::RecorderButton keycaps;
+        ShortcutRecorder::RecorderButton keycaps{&XkbKeyboardLayout::current};
         ShortcutRecorder chord;
         chord.title = QStringLiteral("呼出");
         chord.chord = KeyChord{ShortcutModifiers::all(), KeyInput{KeyCode::space, QStringLiteral("Space")}};
@@ -206,7 +207,7 @@ TEST(ShortcutRecorderControl, RendersThePromptTheKeycapsAndTheSingleKeyInBothSch
         keycaps.resize(110, 32);
         render(keycaps, QStringLiteral("recorder-keycaps-narrow") + suffix);
 
-        ShortcutRecorder::RecorderButton compact;
+        ShortcutRecorder::RecorderButton compact{&XkbKeyboardLayout::current};
         ShortcutRecorder ordinary;
         ordinary.title = QStringLiteral("呼出");
         ordinary.chord = KeyChord{ShortcutModifiers::command(), KeyInput{KeyCode::k, QStringLiteral("K")}};
@@ -215,7 +216,7 @@ TEST(ShortcutRecorderControl, RendersThePromptTheKeycapsAndTheSingleKeyInBothSch
         compact.resize(260, 32);
         render(compact, QStringLiteral("recorder-keycaps-compact") + suffix);
 
-        ShortcutRecorder::RecorderButton single;
+        ShortcutRecorder::RecorderButton single{&XkbKeyboardLayout::current};
         ShortcutRecorder cancelKey;
         cancelKey.title = QStringLiteral(".");
         cancelKey.isCancelKey = true;
@@ -225,7 +226,7 @@ TEST(ShortcutRecorderControl, RendersThePromptTheKeycapsAndTheSingleKeyInBothSch
         single.setEnabled(false);
         render(single, QStringLiteral("recorder-single-key-disabled") + suffix);
 
-        HyperKeyRecorder::Button hyper;
+        HyperKeyRecorder::Button hyper{&XkbKeyboardLayout::current};
         HyperKeyRecorder source;
         source.title = QStringLiteral("Caps Lock");
         source.update(hyper);

@@ -120,7 +120,7 @@ protected:
     }
 
     std::shared_ptr<const KeyboardLayout> usLayout = layout("us");
-    ShortcutRecorder::RecorderButton button;
+    ShortcutRecorder::RecorderButton button{&XkbKeyboardLayout::current};
     KeyTarget target;
     SimulatedKeyboard keyboard{&target};
     bool additionalKeyHeld = false;
@@ -356,7 +356,7 @@ TEST_F(ShortcutRecorderTest, EveryOtherEndReportsOnceWithoutAResult) {
 }
 
 TEST_F(ShortcutRecorderTest, DestroyingARecordingButtonReportsItsEnd) {
-    auto* recorder = new ShortcutRecorder::RecorderButton;
+    auto* recorder = new ShortcutRecorder::RecorderButton(&XkbKeyboardLayout::current);
     std::vector<bool> seen;
     recorder->setOnRecording([&seen](bool recording) { seen.push_back(recording); });
     recorder->beginRecording();
@@ -470,7 +470,7 @@ TEST(ShortcutRecorderUpdate, HandsTheButtonWhatItShows) {
         recorder.keycapLabels = c.keycapLabels;
         recorder.isCancelKey = c.isCancelKey;
         recorder.accessibilityLabel = c.accessibilityLabel;
-        ShortcutRecorder::RecorderButton button;
+        ShortcutRecorder::RecorderButton button{&XkbKeyboardLayout::current};
         recorder.update(button, KeyboardLayout::labeler(german));
         EXPECT_EQ(button.keycapLabels(), c.keycaps);
         EXPECT_EQ(button.emphasizesLastKey(), c.emphasizesLastKey);
@@ -481,7 +481,7 @@ TEST(ShortcutRecorderUpdate, HandsTheButtonWhatItShows) {
 }
 
 TEST(ShortcutRecorderUpdate, KeepsTheProgressTitleAndShowsTheToolTipAsPlainText) {
-    ShortcutRecorder::RecorderButton button;
+    ShortcutRecorder::RecorderButton button{&XkbKeyboardLayout::current};
     ShortcutRecorder recorder;
     recorder.title = QStringLiteral("呼出");
     recorder.update(button, KeyLabels::currentLayoutLabel);

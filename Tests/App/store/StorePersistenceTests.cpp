@@ -1,5 +1,6 @@
 #include "EventLoopWait.h"
 #include "QtPrinters.h"
+#include "app/AppServices.h"
 #include "foundation/Uptime.h"
 #include "keys/KeyCode.h"
 #include "settings/SettingsDocument.h"
@@ -281,20 +282,20 @@ TEST(StorePersistence, BuiltAnalyticsIsToldAboutTheInstallationAndTheBundleSwitc
         if (c.fileExists) {
             writeFile(world.settingsPath(), SettingsDocument::encode(Configuration()));
         }
-        StoreCollaborators collaborators;
-        collaborators.fileURL = world.settingsPath();
-        collaborators.seed = [] { return ApplicationSeed{}; };
-        collaborators.loadRecent = world.recent.provider();
-        collaborators.hyperKey = std::move(world.hyper.controller);
-        collaborators.bundleInfo = BundleInfo(c.information);
-        Store store(world.hyper.platform, world.systemVersion, std::move(collaborators));
+        // The program's own wiring on the world's data folder.
+        const std::unique_ptr<Store> store =
+            AppServices(world.hyper.platform, BundleInfo(c.information), world.data.path()).makeStore();
 
-        const auto* built = dynamic_cast<const DisabledAnalyticsService*>(&store.analytics());
+        const auto* built = dynamic_cast<const DisabledAnalyticsService*>(&store->analytics());
         ASSERT_NE(built, nullptr);
         EXPECT_EQ(built->options().fileURL, world.data.file(Store::analyticsFileName()));
         EXPECT_EQ(built->options().existingInstallation, c.fileExists);
         EXPECT_EQ(built->options().featureEnabled, c.featureEnabled);
-        EXPECT_FALSE(built->options().endpoint) << "a settings file of its own never reports";
+        EXPECT_EQ(built->options().endpoint,
+                  c.information.contains(QStringLiteral("CorvelleAnalyticsURL"))
+                      ? std::optional(QUrl(QStringLiteral("https://stats.example.com/v1/analytics")))
+                      : std::nullopt)
+            << "the collector the bundle information names";
         EXPECT_TRUE(built->options().automaticallyUploads);
         EXPECT_FALSE(QFile::exists(world.data.file(Store::analyticsFileName())));
     }

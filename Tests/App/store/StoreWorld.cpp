@@ -100,7 +100,6 @@ std::unique_ptr<Store> StoreWorld::makeStore() {
     collaborators.analytics = std::move(recording);
     collaborators.hyperKey = std::move(hyper.controller);
     collaborators.copyFile = copyFile;
-    collaborators.bundleInfo = bundleInfo;
     collaborators.preferredLanguages = preferredLanguages;
     return std::make_unique<Store>(hyper.platform, systemVersion, std::move(collaborators));
 }
@@ -121,13 +120,15 @@ std::optional<int> runStoreProbeIfRequested(int argc, char** argv) {
     QCoreApplication application(applicationArgc, argv);
     const QString folder = QFile::decodeName(argv[2]);
 
+    // Nothing here starts the hyper key, so the program's own controller touches no file.
+    Platform platform = Platform::simulated(folder + QStringLiteral("/state"));
     StoreCollaborators collaborators;
     collaborators.fileURL = folder + QStringLiteral("/settings.json");
+    collaborators.analytics = std::make_unique<DisabledAnalyticsService>(AnalyticsService::Options{});
+    collaborators.hyperKey = std::make_unique<HyperKeyController>(platform);
+    collaborators.preferredLanguages = QStringList{QStringLiteral("en")};
     collaborators.seed = [] { return ApplicationSeed{}; };
     collaborators.loadRecent = []() -> QCoro::Task<QList<ApplicationCandidate>> { co_return {}; };
-    collaborators.bundleInfo = BundleInfo();
-    // Nothing here starts the hyper key, so the default controller touches no file.
-    Platform platform = Platform::simulated(folder + QStringLiteral("/state"));
     Store store(platform, OperatingSystemVersion{26, 0, 0}, std::move(collaborators));
 
     Configuration changed = store.config();

@@ -103,7 +103,6 @@ struct StoreWorld {
     ApplicationSeed seed;
     int seedCalls = 0;
     StoreCollaborators::CopyFile copyFile;
-    std::optional<BundleInfo> bundleInfo;
     QStringList preferredLanguages{QStringLiteral("en")};
     OperatingSystemVersion systemVersion{26, 0, 0};
     // Those of the store made.

@@ -68,7 +68,6 @@ protected:
         point(start);
 
         WheelController::Services services(hyper.platform);
-        services.hotKeys = hotKeys;
         services.uptime = [this] { return hyper.now; };
         services.screens = [this] { return screens; };
         services.hasCompositor = [this] { return compositor; };
@@ -160,7 +159,9 @@ protected:
     const LaunchItem terminal = application(QStringLiteral("Terminal"));
     const LaunchItem files = application(QStringLiteral("Files"));
     const LaunchItem notes = application(QStringLiteral("Notes"));
-    std::shared_ptr<SimulatedHotKeyCenter> hotKeys = std::make_shared<SimulatedHotKeyCenter>();
+    // The Simulated platform's own, which the controller takes from it.
+    std::shared_ptr<SimulatedHotKeyCenter> hotKeys =
+        std::dynamic_pointer_cast<SimulatedHotKeyCenter>(hyper.platform.hotKeys);
     QList<WheelController::Screen> screens{
         {QRectF(0, 0, 1440, 900), QRectF(0, 0, 1440, 875)},
         {QRectF(1440, 0, 1920, 1080), QRectF(1440, 40, 1920, 1040)},

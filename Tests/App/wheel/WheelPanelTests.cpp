@@ -1,5 +1,7 @@
 #include "QtPrinters.h"
 #include "ScreenCoordinates.h"
+#include "Simulated/SimulatedKeyboardGrab.h"
+#include "TempDir.h"
 #include "keys/KeyCode.h"
 #include "keys/KeyCodeTable.h"
 #include "wheel/WheelPanel.h"
@@ -28,7 +30,8 @@ protected:
     }
     ~WheelPanelTest() override { panel.orderOut(); }
 
-    WheelPanel panel;
+    test::TempDir state;
+    WheelPanel panel{[this](QWindow&) { return std::make_unique<SimulatedKeyboardGrab>(state.path()); }};
     int cancels = 0;
 };
 
@@ -39,6 +42,14 @@ TEST_F(WheelPanelTest, TheFrameIsInUpwardScreenCoordinates) {
     panel.setFrame(frame);
     EXPECT_EQ(panel.frame(), frame);
     EXPECT_EQ(QRectF(panel.geometry()), ScreenCoordinates::toLogical(frame));
+}
+
+TEST_F(WheelPanelTest, HoldsTheKeyboardOnlyWhileShown) {
+    EXPECT_FALSE(SimulatedKeyboardGrab::isHeld(state.path()));
+    panel.makeKeyAndOrderFront();
+    EXPECT_TRUE(SimulatedKeyboardGrab::isHeld(state.path()));
+    panel.orderOut();
+    EXPECT_FALSE(SimulatedKeyboardGrab::isHeld(state.path()));
 }
 
 TEST_F(WheelPanelTest, EscapeIsTheCancelOperation) {

@@ -1,0 +1,74 @@
+#include "app/AppServices.h"
+
+#include "Linux/SingleInstanceLock.h"
+#include "Platform.h"
+#include "analytics/AnalyticsEndpoint.h"
+#include "feedback/FeedbackStore.h"
+#include "hyperkey/HyperKeyController.h"
+#include "store/Store.h"
+#include "support/SupportService.h"
+#include "update/UpdateService.h"
+#include "wheel/WheelController.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSettings>
+
+namespace corvelle {
+
+AppServices::AppServices(Platform& platform, BundleInfo bundleInfo, QString dataFolder)
+    : platform_(platform), bundleInfo_(std::move(bundleInfo)), dataFolder_(std::move(dataFolder)),
+      systemVersion_(SystemInfo::operatingSystemVersion()), preferredLanguages_(QLocale().uiLanguages()) {}
+
+AnalyticsService::Options AppServices::analyticsOptions(bool existingInstallation) const {
+    AnalyticsService::Options options;
+    options.fileURL = dataFolder_ + u'/' + Store::analyticsFileName();
+    if (const std::optional<QString> endpoint = bundleInfo_.string(QStringLiteral("CorvelleAnalyticsURL"))) {
+        options.endpoint = AnalyticsEndpoint::validated(*endpoint);
+    }
+    options.existingInstallation = existingInstallation;
+    options.featureEnabled = bundleInfo_.boolean(QStringLiteral("CorvelleUsageAnalyticsEnabled"));
+    options.automaticallyUploads = true;
+    return options;
+}
+
+std::unique_ptr<Store> AppServices::makeStore() const {
+    StoreCollaborators collaborators;
+    collaborators.fileURL = dataFolder_ + u'/' + Store::settingsFileName();
+    // Before the store may write the file.
+    collaborators.analytics =
+        AnalyticsService::make(analyticsOptions(QFileInfo::exists(collaborators.fileURL)));
+    HyperKeyController::Services hyperKey(platform_);
+    hyperKey.leaseDirectory = dataFolder_ + QStringLiteral("/HyperKey");
+    collaborators.hyperKey = std::make_unique<HyperKeyController>(std::move(hyperKey));
+    collaborators.preferredLanguages = preferredLanguages_;
+    return std::make_unique<Store>(platform_, systemVersion_, std::move(collaborators));
+}
+
+std::unique_ptr<FeedbackStore> AppServices::makeFeedback() const {
+    return std::make_unique<FeedbackStore>(bundleInfo_.string(QStringLiteral("CorvelleFeedbackURL")));
+}
+
+AppDelegateCollaborators AppServices::delegateCollaborators() {
+    AppDelegateCollaborators collaborators;
+    collaborators.makeStore = [this] { return makeStore(); };
+    collaborators.makeFeedback = [this] { return makeFeedback(); };
+    collaborators.makeSupport = [](bool existingInstallation) {
+        return std::make_unique<SupportService>(existingInstallation);
+    };
+    collaborators.makeUpdates = [] { return std::make_unique<UpdateService>(); };
+    collaborators.makeWheel = [this](Store& store) {
+        return std::make_unique<WheelController>(store, WheelController::Services(platform_));
+    };
+    collaborators.arguments = QCoreApplication::arguments();
+    collaborators.userDefaults =
+        std::make_unique<QSettings>(QStringLiteral("Corvelle"), QStringLiteral("Corvelle"));
+    collaborators.instanceLockFile =
+        SingleInstanceLock::defaultPath(qEnvironmentVariable("XDG_RUNTIME_DIR"), dataFolder_);
+    collaborators.activation = &activation_;
+    collaborators.exitRunLoop = [] { QCoreApplication::exit(0); };
+    return collaborators;
+}
+
+} // namespace corvelle

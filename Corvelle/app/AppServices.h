@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ActivationPolicyRecorder.h"
+#include "BundleInfo.h"
+#include "SystemInfo.h"
+#include "analytics/AnalyticsService.h"
+#include "app/AppDelegate.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace corvelle {
+
+class FeedbackStore;
+class Store;
+struct Platform;
+
+// The one place that wires the program's services: each gets its collaborators from here (the platform's
+// services, the bundle information, the data folder and the files in it), never from a global. Made once at
+// start, after the GUI application and the platform; the platform outlives it.
+class AppServices {
+public:
+    AppServices(Platform& platform, BundleInfo bundleInfo, QString dataFolder);
+
+    const BundleInfo& bundleInfo() const { return bundleInfo_; }
+    const QString& dataFolder() const { return dataFolder_; }
+    // The program's activation policy.
+    ActivationPolicyRecorder& activation() { return activation_; }
+
+    // The usage-analytics service's options for the data folder: the collector and the feature switch as the
+    // bundle information names them.
+    AnalyticsService::Options analyticsOptions(bool existingInstallation) const;
+
+    // The store on "settings.json" of the data folder, with the hyper-key controller on the platform and the
+    // analytics service the bundle information calls for.
+    std::unique_ptr<Store> makeStore() const;
+    // The feedback store for the service the bundle information names.
+    std::unique_ptr<FeedbackStore> makeFeedback() const;
+
+    // Everything the application delegate is made with.
+    AppDelegateCollaborators delegateCollaborators();
+
+private:
+    Platform& platform_;
+    BundleInfo bundleInfo_;
+    QString dataFolder_;
+    OperatingSystemVersion systemVersion_;
+    QStringList preferredLanguages_;
+    ActivationPolicyRecorder activation_;
+};
+
+} // namespace corvelle

@@ -1,0 +1,105 @@
+#include "store/SettingsFile.h"
+
+#include "foundation/AtomicFile.h"
+#include "foundation/UuidText.h"
+#include "settings/SettingsDocument.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace corvelle {
+
+namespace {
+
+std::optional<QByteArray> readWholeFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+} // namespace
+
+SettingsFile::SettingsFile(QString path, QString draftPath, CopyFile copyFile)
+    : path_(std::move(path)), draftPath_(std::move(draftPath)), copyFile_(std::move(copyFile)) {
+    if (!copyFile_) {
+        copyFile_ = [](const QString& source, const QString& destination) {
+            return QFile::copy(source, destination);
+        };
+    }
+}
+
+QString SettingsFile::folder() const {
+    return QFileInfo(path_).absolutePath();
+}
+
+bool SettingsFile::exists() const {
+    return QFileInfo::exists(path_);
+}
+
+std::optional<Configuration> SettingsFile::read() const {
+    if (const std::optional<QByteArray> bytes = readWholeFile(path_)) {
+        try {
+            return SettingsDocument::decode(*bytes).validated();
+        } catch (const std::exception&) {
+            // An undecodable file is handled like an unreadable one.
+        }
+    }
+    return std::nullopt;
+}
+
+QString SettingsFile::setAside() {
+    const QString backupName =
+        QStringLiteral("settings.recovery-") + UuidText::upper(QUuid::createUuid()) + QStringLiteral(".json");
+    if (copyFile_(path_, folder() + u'/' + backupName)) {
+        return QStringLiteral("配置无法读取，已使用默认项目。原配置已备份至 ") + backupName +
+               QStringLiteral("。");
+    }
+    canSave_ = false;
+    return QStringLiteral("配置无法读取且无法备份，已暂停保存以保留原文件。请检查配置目录权限。");
+}
+
+void SettingsFile::write(const Configuration& configuration) const {
+    AtomicFile::createDirectories(folder(), 0700);
+    AtomicFile::write(path_, SettingsDocument::encode(configuration.validated()));
+}
+
+bool SettingsFile::hasDraft() const {
+    return QFileInfo::exists(draftPath_);
+}
+
+std::optional<FirstRunDraft> SettingsFile::readDraft() const {
+    if (const std::optional<QByteArray> bytes = readWholeFile(draftPath_)) {
+        try {
+            const FirstRunDraft draft = FirstRunDraft::decode(*bytes);
+            if (draft.isValid()) {
+                return draft;
+            }
+        } catch (const std::exception&) {
+            // Answered like an unreadable file.
+        }
+    }
+    return std::nullopt;
+}
+
+void SettingsFile::writeDraft(const FirstRunDraft& draft) const {
+    AtomicFile::createDirectories(folder(), 0700);
+    AtomicFile::write(draftPath_, draft.encode(), 0600);
+}
+
+void SettingsFile::removeDraft() const {
+    if (::unlink(QFile::encodeName(draftPath_).constData()) != 0 && errno != ENOENT) {
+        throw FileError(draftPath_, errno);
+    }
+}
+
+} // namespace corvelle

@@ -1,0 +1,31 @@
+#include "Platform.h"
+
+#include "Linux/LinuxAccessibilityTrust.h"
+#include "Linux/LinuxEventTap.h"
+#include "Linux/LinuxKeyboardServices.h"
+#include "Linux/LinuxWorkspace.h"
+#include "Linux/LogindSystemEvents.h"
+#include "Linux/X11Compositor.h"
+#include "Linux/X11HotKeyCenter.h"
+#include "Linux/X11InputState.h"
+#include "Linux/X11KeyboardGrab.h"
+#include "Linux/XkbKeyboardLayout.h"
+
+namespace corvelle {
+
+Platform Platform::linuxDesktop() {
+    return {
+        .keyboards = std::make_unique<LinuxKeyboardServices>(),
+        .accessibilityTrust = std::make_unique<LinuxAccessibilityTrust>(),
+        .eventTap = std::make_unique<LinuxEventTap>(),
+        .inputState = std::make_unique<X11InputState>(),
+        .systemEvents = std::make_unique<LogindSystemEvents>(),
+        .workspace = std::make_shared<LinuxWorkspace>(),
+        .hotKeys = std::make_shared<X11HotKeyCenter>(),
+        .compositor = std::make_unique<X11Compositor>(),
+        .keyboardGrab = &X11KeyboardGrab::forWindow,
+        .keyboardLayout = &XkbKeyboardLayout::current,
+    };
+}
+
+} // namespace corvelle

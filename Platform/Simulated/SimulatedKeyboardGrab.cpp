@@ -1,0 +1,54 @@
+#include "SimulatedKeyboardGrab.h"
+
+#include "foundation/AtomicFile.h"
+
+namespace corvelle {
+
+namespace {
+const QString fileName = QStringLiteral("keyboard-grab.json");
+const QString heldKey = QStringLiteral("held");
+const QString refusesKey = QStringLiteral("refusesGrabs");
+} // namespace
+
+SimulatedKeyboardGrab::SimulatedKeyboardGrab(const QString& stateFolder, QObject* parent)
+    : KeyboardGrab(parent), file_(stateFolder, fileName) {}
+
+SimulatedKeyboardGrab::~SimulatedKeyboardGrab() {
+    release();
+}
+
+bool SimulatedKeyboardGrab::acquire() {
+    if (file_.readObject().value(refusesKey) == QJsonValue(true)) {
+        return false;
+    }
+    setHeld(true);
+    return held_;
+}
+
+void SimulatedKeyboardGrab::release() {
+    if (held_) {
+        setHeld(false);
+    }
+}
+
+void SimulatedKeyboardGrab::setHeld(bool held) {
+    try {
+        file_.updateObject([&](QJsonObject& object) { object.insert(heldKey, held); });
+        held_ = held;
+    } catch (const FileError&) {
+        // A grab that cannot be recorded is not held.
+        held_ = false;
+    }
+}
+
+bool SimulatedKeyboardGrab::isHeld(const QString& stateFolder) {
+    return SimulatedStateFile(stateFolder, fileName).readObject().value(heldKey) == QJsonValue(true);
+}
+
+void SimulatedKeyboardGrab::setRefusesGrabs(const QString& stateFolder, bool refuses) {
+    SimulatedStateFile(stateFolder, fileName).updateObject([&](QJsonObject& object) {
+        object.insert(refusesKey, refuses);
+    });
+}
+
+} // namespace corvelle

@@ -1,0 +1,33 @@
+#include "Platform.h"
+
+#include "Linux/XkbKeyboardLayout.h"
+#include "Simulated/SimulatedAccessibilityTrust.h"
+#include "Simulated/SimulatedCompositor.h"
+#include "Simulated/SimulatedEventTap.h"
+#include "Simulated/SimulatedHotKeyCenter.h"
+#include "Simulated/SimulatedInputState.h"
+#include "Simulated/SimulatedKeyboardGrab.h"
+#include "Simulated/SimulatedKeyboardServices.h"
+#include "Simulated/SimulatedSystemEvents.h"
+#include "Simulated/SimulatedWorkspace.h"
+
+namespace corvelle {
+
+Platform Platform::simulated(const QString& stateFolder) {
+    return {
+        .keyboards = std::make_unique<SimulatedKeyboardServices>(stateFolder),
+        .accessibilityTrust = std::make_unique<SimulatedAccessibilityTrust>(stateFolder),
+        .eventTap = std::make_unique<SimulatedEventTap>(stateFolder),
+        .inputState = std::make_unique<SimulatedInputState>(stateFolder),
+        .systemEvents = std::make_unique<SimulatedSystemEvents>(stateFolder),
+        .workspace = std::make_shared<SimulatedWorkspace>(stateFolder),
+        .hotKeys = std::make_shared<SimulatedHotKeyCenter>(stateFolder),
+        .compositor = std::make_unique<SimulatedCompositor>(stateFolder),
+        .keyboardGrab =
+            [stateFolder](QWindow&) { return std::make_unique<SimulatedKeyboardGrab>(stateFolder); },
+        // The windows are the desktop's own, and so are their key events.
+        .keyboardLayout = &XkbKeyboardLayout::current,
+    };
+}
+
+} // namespace corvelle
