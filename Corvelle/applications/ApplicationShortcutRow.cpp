@@ -297,10 +297,10 @@ void ApplicationShortcutRow::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     pressedAt_.reset();
-    auto* data = new QMimeData;
-    data->setData(ApplicationShortcutsView::rowMimeType(), id_.toByteArray(QUuid::WithoutBraces));
+    auto* payload = new QMimeData;
+    payload->setData(ApplicationShortcutsView::rowMimeType(), id_.toByteArray(QUuid::WithoutBraces));
     auto* drag = new QDrag(this);
-    drag->setMimeData(data);
+    drag->setMimeData(payload);
     drag->setPixmap(grab());
     drag->setHotSpot(event->position().toPoint());
     drag->exec(Qt::MoveAction);

@@ -106,9 +106,9 @@ ApplicationShortcutsView::ApplicationShortcutsView(Store& store, AccessibilityTr
     title_->setToolTip(plainToolTip(QStringLiteral("应用未运行时启动，在后台时显示，在前台时隐藏。")));
     header->addWidget(title_);
     header->addStretch(1);
-    const auto makeAddButton = [this](QWidget* parent) {
+    const auto makeAddButton = [this](QWidget* host) {
         auto* button =
-            new SettingsActionButton(QStringLiteral("添加应用…"), {Tone::secondary, Size::regular}, parent);
+            new SettingsActionButton(QStringLiteral("添加应用…"), {Tone::secondary, Size::regular}, host);
         button->setSymbol(QStringLiteral("plus"));
         connect(button, &QAbstractButton::clicked, this, &ApplicationShortcutsView::showApplicationPicker);
         return button;

@@ -170,12 +170,12 @@ SlotEditorView::SlotEditorView(Direction direction, std::optional<LaunchItem> it
     layout->addStretch(1);
 
     iconFrame_->setFixedSize(iconSide, iconSide);
-    for (QWidget* icon : {static_cast<QWidget*>(placeholder_), static_cast<QWidget*>(symbol_),
-                          static_cast<QWidget*>(image_)}) {
+    for (QWidget* picture : {static_cast<QWidget*>(placeholder_), static_cast<QWidget*>(symbol_),
+                             static_cast<QWidget*>(image_)}) {
         auto* cell = new QWidget;
         auto* centred = new QVBoxLayout(cell);
         centred->setContentsMargins(0, 0, 0, 0);
-        centred->addWidget(icon, 0, Qt::AlignCenter);
+        centred->addWidget(picture, 0, Qt::AlignCenter);
         iconFrame_->addWidget(cell);
     }
     placeholder_->setFixedSize(placeholderSide, placeholderSide);

@@ -24,8 +24,8 @@ namespace {
 // A failure of the store's own whose description is shown to the user.
 class StoreFailure : public std::runtime_error {
 public:
-    explicit StoreFailure(QString description)
-        : std::runtime_error(description.toStdString()), description(std::move(description)) {}
+    explicit StoreFailure(QString text)
+        : std::runtime_error(text.toStdString()), description(std::move(text)) {}
     QString description;
 };
 

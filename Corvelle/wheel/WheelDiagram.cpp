@@ -269,9 +269,9 @@ void WheelDiagram::updateButtons() {
                 if (t == d) {
                     continue;
                 }
-                const QString name = isSet(t) ? QStringLiteral("与") + t.title() + QStringLiteral("方互换")
-                                              : QStringLiteral("移到") + t.title() + QStringLiteral("方");
-                actions.append({name, [this, d, t] { swap(d, t); }});
+                const QString title = isSet(t) ? QStringLiteral("与") + t.title() + QStringLiteral("方互换")
+                                               : QStringLiteral("移到") + t.title() + QStringLiteral("方");
+                actions.append({title, [this, d, t] { swap(d, t); }});
             }
         }
         button->setAccessibilityActions(actions);

@@ -11,10 +11,10 @@
 
 namespace corvelle {
 
-FileError::FileError(const QString& path, int errorNumber)
+FileError::FileError(const QString& filePath, int number)
     : std::runtime_error(
-          (path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errorNumber))).toStdString()),
-      path(path), errorNumber(errorNumber) {}
+          (filePath + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(number))).toStdString()),
+      path(filePath), errorNumber(number) {}
 
 namespace {
 

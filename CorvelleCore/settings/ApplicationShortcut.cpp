@@ -5,15 +5,14 @@
 
 namespace corvelle {
 
-ApplicationShortcut::ApplicationShortcut(LaunchItem application, std::optional<KeyChord> shortcut,
-                                         std::optional<KeyChord> hyperShortcut)
-    : ApplicationShortcut(QUuid::createUuid(), std::move(application), std::move(shortcut),
-                          std::move(hyperShortcut)) {}
+ApplicationShortcut::ApplicationShortcut(LaunchItem item, std::optional<KeyChord> chord,
+                                         std::optional<KeyChord> hyperChord)
+    : ApplicationShortcut(QUuid::createUuid(), std::move(item), std::move(chord), std::move(hyperChord)) {}
 
-ApplicationShortcut::ApplicationShortcut(QUuid id, LaunchItem application, std::optional<KeyChord> shortcut,
-                                         std::optional<KeyChord> hyperShortcut)
-    : id(id), application(std::move(application)), shortcut(std::move(shortcut)),
-      hyperShortcut(std::move(hyperShortcut)) {}
+ApplicationShortcut::ApplicationShortcut(QUuid identifier, LaunchItem item, std::optional<KeyChord> chord,
+                                         std::optional<KeyChord> hyperChord)
+    : id(identifier), application(std::move(item)), shortcut(std::move(chord)),
+      hyperShortcut(std::move(hyperChord)) {}
 
 QJsonObject ApplicationShortcut::toJson() const {
     QJsonObject object{

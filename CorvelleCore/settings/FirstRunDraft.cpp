@@ -7,10 +7,10 @@
 
 namespace corvelle {
 
-FirstRunDraft::FirstRunDraft(FirstRunStep step, FirstRunInput input, WheelStyle wheelStyle,
-                             HyperKeyConfiguration hyperKey, KeyChord shortcut, bool shortcutEnabled)
-    : step(step), input(input), wheelStyle(wheelStyle), hyperKey(std::move(hyperKey)),
-      shortcut(std::move(shortcut)), shortcutEnabled(shortcutEnabled) {}
+FirstRunDraft::FirstRunDraft(FirstRunStep atStep, FirstRunInput chosenInput, WheelStyle style,
+                             HyperKeyConfiguration hyperKeyChoices, KeyChord chord, bool chordEnabled)
+    : step(atStep), input(chosenInput), wheelStyle(style), hyperKey(std::move(hyperKeyChoices)),
+      shortcut(std::move(chord)), shortcutEnabled(chordEnabled) {}
 
 FirstRunDraft::FirstRunDraft(const Configuration& configuration)
     : FirstRunDraft(FirstRunStep::style,

@@ -20,8 +20,8 @@ public:
     // The answer of every step. Only update and commit carry a direction.
     struct Action {
         enum Kind : std::uint8_t { update, commit, none, show, dismiss };
-        constexpr Action(Kind kind = none, std::optional<Direction> direction = std::nullopt)
-            : kind(kind), direction(direction) {}
+        constexpr Action(Kind actionKind = none, std::optional<Direction> selected = std::nullopt)
+            : kind(actionKind), direction(selected) {}
 
         Kind kind;
         std::optional<Direction> direction;

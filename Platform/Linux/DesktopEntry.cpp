@@ -202,8 +202,8 @@ std::optional<QString> DesktopEntry::executablePath() const {
     if (tryExec) {
         return findProgram(*tryExec);
     }
-    if (const std::optional<QString> name = program()) {
-        return findProgram(*name);
+    if (const std::optional<QString> programName = program()) {
+        return findProgram(*programName);
     }
     return std::nullopt;
 }

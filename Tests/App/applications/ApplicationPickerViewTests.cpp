@@ -171,12 +171,12 @@ TEST_F(PickerSheet, RowsAreBuiltAsTheyScrollIntoView) {
     const QStringList last = PickerWorld::shownRows(view.get());
     EXPECT_EQ(last.last(), "Viewer");
     EXPECT_GT(view->findChildren<ApplicationPickerRow*>().size(), built);
-    ApplicationPickerRow* viewer = PickerWorld::row(view.get(), "Viewer");
-    ASSERT_NE(viewer, nullptr);
-    EXPECT_TRUE(
-        scroll->viewport()->rect().contains(viewer->mapTo(scroll->viewport(), viewer->rect().center())));
-    click(viewer);
-    EXPECT_EQ(view->model().selection(), QSet<QString>{viewer->item().target});
+    ApplicationPickerRow* viewerRow = PickerWorld::row(view.get(), "Viewer");
+    ASSERT_NE(viewerRow, nullptr);
+    EXPECT_TRUE(scroll->viewport()->rect().contains(
+        viewerRow->mapTo(scroll->viewport(), viewerRow->rect().center())));
+    click(viewerRow);
+    EXPECT_EQ(view->model().selection(), QSet<QString>{viewerRow->item().target});
 }
 
 TEST_F(PickerSheet, ExcludedApplicationsAreNeverOffered) {

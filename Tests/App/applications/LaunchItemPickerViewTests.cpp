@@ -35,7 +35,7 @@ protected:
     std::unique_ptr<LaunchItemPickerView> sheet(const std::optional<LaunchItem>& item,
                                                 Direction direction = Direction::northEast) {
         auto view = std::make_unique<LaunchItemPickerView>(
-            *world.store, direction, item, [this](const LaunchItem& saved) { this->saved.append(saved); },
+            *world.store, direction, item, [this](const LaunchItem& chosen) { saved.append(chosen); },
             [this] { ++removed; }, world.panel);
         view->show();
         EXPECT_TRUE(test::waitUntil([&] { return !view->applications().loading(); }));

@@ -131,13 +131,13 @@ TEST_F(HyperKeyRecorderTest, EndsOnASecondClickOrFocusTakenButNotWithTheWindow) 
         bool ends;
     };
     const auto focusOut = [](Qt::FocusReason reason) {
-        return [reason](HyperKeyRecorder::Button& button) {
+        return [reason](HyperKeyRecorder::Button& control) {
             QFocusEvent event(QEvent::FocusOut, reason);
-            QCoreApplication::sendEvent(&button, &event);
+            QCoreApplication::sendEvent(&control, &event);
         };
     };
     const Case cases[] = {
-        {"a second click", [](HyperKeyRecorder::Button& button) { button.click(); }, true},
+        {"a second click", [](HyperKeyRecorder::Button& control) { control.click(); }, true},
         {"focus taken by another control", focusOut(Qt::TabFocusReason), true},
         {"the window losing focus", focusOut(Qt::ActiveWindowFocusReason), false},
         {"another window taking the focus",
@@ -148,7 +148,7 @@ TEST_F(HyperKeyRecorderTest, EndsOnASecondClickOrFocusTakenButNotWithTheWindow) 
              QCoreApplication::processEvents();
          },
          false},
-        {"the button hidden", [](HyperKeyRecorder::Button& button) { button.hide(); }, true},
+        {"the button hidden", [](HyperKeyRecorder::Button& control) { control.hide(); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -324,17 +324,17 @@ TEST_F(ShortcutRecorderTest, EveryOtherEndReportsOnceWithoutAResult) {
         bool ends;
     };
     const auto focusOut = [](Qt::FocusReason reason) {
-        return [reason](ShortcutRecorder::RecorderButton& button) {
+        return [reason](ShortcutRecorder::RecorderButton& control) {
             QFocusEvent event(QEvent::FocusOut, reason);
-            QCoreApplication::sendEvent(&button, &event);
+            QCoreApplication::sendEvent(&control, &event);
         };
     };
     const Case cases[] = {
-        {"a second click", [](ShortcutRecorder::RecorderButton& button) { button.click(); }, true},
+        {"a second click", [](ShortcutRecorder::RecorderButton& control) { control.click(); }, true},
         {"focus taken by another control", focusOut(Qt::MouseFocusReason), true},
         {"the window losing focus keeps the focus in it", focusOut(Qt::ActiveWindowFocusReason), false},
         {"a popup opening", focusOut(Qt::PopupFocusReason), false},
-        {"the button hidden", [](ShortcutRecorder::RecorderButton& button) { button.hide(); }, true},
+        {"the button hidden", [](ShortcutRecorder::RecorderButton& control) { control.hide(); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -34,7 +34,7 @@ struct State {
 // One call on the session with what it must answer, or a look at its readable state.
 struct Step {
     enum Kind { press, release, key, cancelWheel, usedWheel, interrupt, reset, state };
-    explicit Step(Kind kind) : kind(kind) {}
+    explicit Step(Kind what) : kind(what) {}
 
     Kind kind;
     double time = 0;
