@@ -147,7 +147,7 @@ void ApplicationShortcutRow::update(const ApplicationShortcut& entry, Store& sto
     const QString name = store.displayName(entry.application);
     const bool editable = view_.canEdit();
     const UiColors colors = UiEnvironment::shared().colors();
-    const QString& sourceLabel = config.hyperKey.source.label;
+    const QString sourceLabel = config.hyperKey.source.displayLabel();
 
     setAccessibleName(name);
     handle_->setAccessibleName(QStringLiteral("拖动排序：") + name);
@@ -168,7 +168,7 @@ void ApplicationShortcutRow::update(const ApplicationShortcut& entry, Store& sto
     name_->setToolTip(plainToolTip(entry.application.target));
     setTextColor(name_, colors.primaryText);
 
-    const KeyLabeler labeler = KeyLabels::currentLayoutLabel;
+    const KeyLabeler labeler = KeyboardLayout::labeler(view_.keyboardLayout_());
     QString ordinaryTitle = QStringLiteral("设置快捷键");
     std::optional<QStringList> ordinaryKeycaps;
     if (entry.shortcut) {

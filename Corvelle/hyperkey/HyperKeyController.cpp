@@ -226,7 +226,7 @@ void HyperKeyController::start() {
     filter_.start();
     setActive(true);
     call(onStateChange);
-    setStatus(Texts::runningPrefix + configuration_.source.label + Texts::runningArrow +
+    setStatus(Texts::runningPrefix + configuration_.source.displayLabel() + Texts::runningArrow +
               configuration_.modifiers().symbols());
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/Json.h"
 #include "foundation/Uptime.h"
 #include "foundation/UuidText.h"
+#include "hyperkey/HyperKeySource.h"
 #include "hyperkey/RecoveryLock.h"
 #include "hyperkey/Watchdog.h"
 
@@ -67,10 +68,12 @@ HyperKeyMappingLease::Failure::Failure(Value value) : value_(value), what_(descr
 QString HyperKeyMappingLease::Failure::description() const {
     switch (value_) {
     case conflictingMapping:
-        return QStringLiteral("检测到与 Caps Lock 或 F18 "
-                              "冲突的键盘映射。请检查系统修饰键设置或改键工具，或改用右 Command 等按键。");
+        return QStringLiteral(
+                   "检测到与 Caps Lock 或 F18 冲突的键盘映射。请检查系统修饰键设置或改键工具，或改用") +
+               HyperKeySource::rightCommand().displayLabel() + QStringLiteral(" 等按键。");
     case unavailable:
-        return QStringLiteral("无法安全设置键盘映射。请检查辅助功能权限，或改用右 Command 等按键。");
+        return QStringLiteral("无法安全设置键盘映射。请检查辅助功能权限，或改用") +
+               HyperKeySource::rightCommand().displayLabel() + QStringLiteral(" 等按键。");
     case recoveryUnavailable:
         return QStringLiteral("无法启动按键恢复保护，超级键未启用。请将应用移到「应用程序」后重新打开。");
     }

@@ -122,7 +122,7 @@ HyperKeySettingsView::HyperKeySettingsView(Store& store, HyperKeyController& con
     sourcePicker_->setFixedWidth(controlWidth);
     sourcePicker_->setAccessibleName(QStringLiteral("用作超级键的按键"));
     for (const HyperKeySource& preset : HyperKeySource::presets()) {
-        sourcePicker_->addItem(preset.label, QString::number(preset.code));
+        sourcePicker_->addItem(preset.displayLabel(), QString::number(preset.code));
     }
     sourcePicker_->addItem(QStringLiteral("自定义单键…"), customChoice());
     connect(sourcePicker_, &QComboBox::activated, this,
@@ -253,12 +253,12 @@ void HyperKeySettingsView::refresh() {
 
     permissionSection_->setVisible(controller_.needsPermission());
     settingsSection_->setVisible(!controller_.needsPermission());
-    pendingSource_->setText(hyperKey.source.label);
+    pendingSource_->setText(hyperKey.source.displayLabel());
 
     const int choice = sourcePicker_->findData(sourceChoice());
     sourcePicker_->setCurrentIndex(choice);
     customRow_->setVisible(showsCustomSource());
-    HyperKeyRecorder{hyperKey.source.label,
+    HyperKeyRecorder{hyperKey.source.displayLabel(),
                      [this](bool started) {
                          store_.setShortcutRecordingMode(started ? ShortcutRecordingMode::standard
                                                                  : ShortcutRecordingMode::none);
@@ -272,9 +272,9 @@ void HyperKeySettingsView::refresh() {
     triggerControl_->refresh();
     triggerControl_->setEnabled(!recording);
     triggerCaption_->setText(hyperKey.wheelTrigger == HyperWheelTrigger::keyAndSpace
-                                 ? QStringLiteral("按住 ") + hyperKey.source.label +
+                                 ? QStringLiteral("按住 ") + hyperKey.source.displayLabel() +
                                        QStringLiteral("，轻按空格呼出轮盘；选择后松开超级键。")
-                                 : QStringLiteral("按住 ") + hyperKey.source.label +
+                                 : QStringLiteral("按住 ") + hyperKey.source.displayLabel() +
                                        QStringLiteral(" 呼出轮盘，选择后松开。经常搭配数字等按键使用时，可选“"
                                                       "再按一下空格”，减少轮盘误弹出。"));
     doubleTapView_->refresh();

@@ -1,5 +1,6 @@
 #include "hyperkey/HyperKeyShortcutUsageView.h"
 
+#include "hyperkey/HyperKeyConfiguration.h"
 #include "kit/PlainToolTip.h"
 #include "kit/SettingsText.h"
 #include "kit/SymbolIcon.h"
@@ -15,6 +16,19 @@ namespace {
 
 constexpr qreal cardRadius = 8;
 constexpr qreal cardBorder = 0.75;
+
+// The modifiers the hyper key sends, by name: Ctrl, Alt, Super and Shift when it is included.
+QStringList modifierNames(bool includesShift) {
+    HyperKeyConfiguration hyperKey;
+    hyperKey.includesShift = includesShift;
+    return hyperKey.modifiers().words();
+}
+
+// "Ctrl、Alt 和 Super".
+QString listed(QStringList names) {
+    const QString last = names.takeLast();
+    return names.join(QStringLiteral("、")) + QStringLiteral(" 和 ") + last;
+}
 
 } // namespace
 
@@ -88,21 +102,26 @@ HyperKeyShortcutUsageView::HyperKeyShortcutUsageView(Binding<bool> includesShift
       introduction_(settingsLabel(
           QStringLiteral("这些用法用于向其他应用发送组合键。Corvelle 内的应用超级键独立设置，无需在此调整。"),
           12, QFont::Normal, true, this)),
-      regular_(new HyperKeyUsageChoiceCard(
-          QStringLiteral("常规用法 · 推荐"),
-          QStringLiteral("向其他应用发送 Control + Option + Command + Shift 组合"), this)),
-      extended_(new HyperKeyUsageChoiceCard(
-          QStringLiteral("扩展用法 · 用 Shift 增加一组"),
-          QStringLiteral("向其他应用发送 Control + Option + Command 组合；可额外按住 Shift"), this)),
+      regular_(new HyperKeyUsageChoiceCard(QStringLiteral("常规用法 · 推荐"),
+                                           QStringLiteral("向其他应用发送 ") +
+                                               modifierNames(true).join(QStringLiteral(" + ")) +
+                                               QStringLiteral(" 组合"),
+                                           this)),
+      extended_(new HyperKeyUsageChoiceCard(QStringLiteral("扩展用法 · 用 Shift 增加一组"),
+                                            QStringLiteral("向其他应用发送 ") +
+                                                modifierNames(false).join(QStringLiteral(" + ")) +
+                                                QStringLiteral(" 组合；可额外按住 Shift"),
+                                            this)),
       companionNote_(settingsLabel(
           QStringLiteral("“应用快捷键”中的超级键可直接设置 1、Shift + 1 等搭配键，两种用法均支持。"), 12,
           QFont::Normal, true, this)),
       savedNote_(settingsLabel(
           QStringLiteral("其他应用中已保存的组合不会自动更改；切换后如无法触发，请在对应应用中重新录入。"),
           11, QFont::Normal, true, this)) {
-    regular_->setToolTip(plainToolTip(QStringLiteral("超级键代替 Control、Option、Command 和 Shift。")));
-    extended_->setToolTip(plainToolTip(
-        QStringLiteral("超级键代替 Control、Option 和 Command；额外按住 Shift 时可设置另一组快捷键。")));
+    regular_->setToolTip(
+        plainToolTip(QStringLiteral("超级键代替 ") + listed(modifierNames(true)) + QStringLiteral("。")));
+    extended_->setToolTip(plainToolTip(QStringLiteral("超级键代替 ") + listed(modifierNames(false)) +
+                                       QStringLiteral("；额外按住 Shift 时可设置另一组快捷键。")));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);

@@ -1,5 +1,6 @@
 #include "hyperkey/HyperKeyUsageHelpView.h"
 
+#include "hyperkey/HyperKeySource.h"
 #include "kit/SettingsDisclosure.h"
 #include "kit/SettingsText.h"
 #include "kit/UiEnvironment.h"
@@ -43,11 +44,11 @@ HyperKeyUsageHelpView::HyperKeyUsageHelpView(Store& store, QWidget* parent) : QW
                  content),
         helpItem(QStringLiteral("在远程桌面、虚拟机或游戏中"),
                  QStringLiteral("部分软件会自行接管输入，超级键可能无法在其中生效。"), content),
-        helpItem(
-            QStringLiteral("还需要使用 F18"),
-            QStringLiteral(
-                "Caps Lock 超级键会占用 F18。若你已为 F18 设置操作，可改用右 Command 等其他按键作为超级键。"),
-            content)};
+        helpItem(QStringLiteral("还需要使用 F18"),
+                 QStringLiteral("Caps Lock 超级键会占用 F18。若你已为 F18 设置操作，可改用") +
+                     HyperKeySource::rightCommand().displayLabel() +
+                     QStringLiteral(" 等其他按键作为超级键。"),
+                 content)};
     f18Item_ = items_.last();
     for (QWidget* item : items_) {
         items->addWidget(item);

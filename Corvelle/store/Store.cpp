@@ -43,8 +43,8 @@ QString describe(const std::exception& error) {
 
 Store::Store(Platform& platform, OperatingSystemVersion systemVersion, StoreCollaborators collaborators,
              QObject* parent)
-    : QObject(parent), workspace_(platform.workspace), hyperKey_(std::move(collaborators.hyperKey)),
-      analytics_(std::move(collaborators.analytics)),
+    : QObject(parent), workspace_(platform.workspace), keyboardLayout_(platform.keyboardLayout),
+      hyperKey_(std::move(collaborators.hyperKey)), analytics_(std::move(collaborators.analytics)),
       settingsFile_(collaborators.fileURL,
                     QFileInfo(collaborators.fileURL).absolutePath() + u'/' + draftFileName(),
                     std::move(collaborators.copyFile)),
@@ -265,6 +265,10 @@ void Store::setIsResettingConfiguration(bool resetting) {
     Q_EMIT changed();
 }
 
+KeyLabeler Store::keyLabeler() const {
+    return KeyboardLayout::labeler(keyboardLayout_());
+}
+
 QString Store::activationLabel() const {
     if (config_.hyperKey.enabled && hyperKey_->isActive()) {
         return config_.hyperKey.triggerLabel();
@@ -275,7 +279,7 @@ QString Store::activationLabel() const {
     KeyChord chord = config_.selectedActivationShortcut();
     if (chord.key) {
         // The stored label was recorded on some keyboard layout; show the key as the current one names it.
-        chord.key->label = KeyLabels::currentLayoutLabel(*chord.key);
+        chord.key->label = keyLabeler()(*chord.key);
     }
     return chord.symbols();
 }

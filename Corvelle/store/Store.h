@@ -114,6 +114,9 @@ public:
     // For work that may outlive a call, such as the application pickers' queries.
     std::shared_ptr<Workspace> sharedWorkspace() const { return workspace_; }
     const QStringList& preferredLanguages() const { return preferredLanguages_; }
+    // Names a stored key as the keyboard layout in use now types it, for every view that shows a stored chord
+    // or key.
+    KeyLabeler keyLabeler() const;
     QString fileURL() const { return settingsFile_.path(); }
     QString dataFolder() const { return settingsFile_.folder(); }
     // False once an unreadable settings file could not be backed up: no settings file is written again.
@@ -220,6 +223,7 @@ private:
     std::optional<QString> assignShortcut(const std::optional<KeyChord>& chord, const QUuid& id, bool hyper);
 
     std::shared_ptr<Workspace> workspace_;
+    KeyboardLayout::Source keyboardLayout_;
     std::unique_ptr<HyperKeyController> hyperKey_;
     std::unique_ptr<AnalyticsService> analytics_;
     SettingsFile settingsFile_;

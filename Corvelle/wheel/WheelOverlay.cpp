@@ -147,7 +147,7 @@ void WheelOverlay::refresh() {
                     .slots = {},
                     .activationLabel = store_.activationLabel(),
                     .cancellationMode = config.cancellationMode,
-                    .cancelKeyLabel = config.cancelKey.label};
+                    .cancelKeyLabel = store_.keyLabeler()(config.cancelKey)};
     for (const Direction d : Direction::allCases()) {
         const std::optional<LaunchItem>& item =
             static_cast<std::size_t>(d.rawValue()) < config.slots.size() ? config.slots[d] : std::nullopt;
@@ -162,6 +162,11 @@ void WheelOverlay::refresh() {
     clearTextAndTiles();
     updateButtons();
     update();
+}
+
+void WheelOverlay::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refresh();
 }
 
 void WheelOverlay::followEnvironment() {

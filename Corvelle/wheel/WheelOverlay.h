@@ -61,6 +61,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The keyboard layout may have changed since the wheel last showed; the keys' labels follow it.
+    void showEvent(QShowEvent* event) override;
 
 private:
     // What the overlay shows of the store.

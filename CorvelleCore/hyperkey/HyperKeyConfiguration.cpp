@@ -12,9 +12,9 @@ ShortcutModifiers HyperKeyConfiguration::modifiers() const {
 
 QString HyperKeyConfiguration::triggerLabel() const {
     if (wheelTrigger == HyperWheelTrigger::keyAndSpace) {
-        return source.label + QStringLiteral(" + 空格");
+        return source.displayLabel() + QStringLiteral(" + 空格");
     }
-    return source.label;
+    return source.displayLabel();
 }
 
 HyperKeyConfiguration HyperKeyConfiguration::validated() const {

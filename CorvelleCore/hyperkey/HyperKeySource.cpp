@@ -5,6 +5,7 @@
 #include "keys/KeyCode.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace corvelle {
 
@@ -30,6 +31,15 @@ ShortcutModifiers HyperKeySource::originalModifier() const {
     default:
         return ShortcutModifiers::none();
     }
+}
+
+QString HyperKeySource::displayLabel() const {
+    for (const HyperKeySource& preset : {rightCommand(), rightOption(), rightControl()}) {
+        if (*this == preset) {
+            return QStringLiteral("右 ") + originalModifier().symbols();
+        }
+    }
+    return label;
 }
 
 QJsonObject HyperKeySource::toJson() const {

@@ -11,7 +11,8 @@
 
 namespace corvelle {
 
-// The physical key given up as the hyper key: a virtual key code and its display label.
+// The physical key given up as the hyper key: a virtual key code and its stored label. The presets' labels
+// keep the other platform's names, which settings files hold; displayLabel() is what the user sees.
 struct HyperKeySource {
     std::uint16_t code = 0;
     QString label;
@@ -30,6 +31,9 @@ struct HyperKeySource {
     // Space, Delete, Escape, the left modifiers, right Shift, Fn, keypad Enter, Forward Delete, arrows).
     bool isValid() const;
     bool isCapsLock() const { return code == KeyCode::capsLock; }
+    // The presets of the right modifier keys by this desktop's names ("右 Super"); any other source by its
+    // stored label.
+    QString displayLabel() const;
     // The modifier the key itself produces: right Command, Control and Option give theirs, others none.
     ShortcutModifiers originalModifier() const;
 

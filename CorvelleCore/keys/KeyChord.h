@@ -29,7 +29,7 @@ struct KeyChord {
     // keys.
     bool hasSameKeys(const KeyChord& other) const;
 
-    // One keycap per modifier symbol, then the key's label.
+    // One keycap per modifier name, then the key's label.
     QStringList displayKeycaps(const KeyLabeler& labeler = KeyLabels::currentLayoutLabel) const;
     // The modifier words joined by " + ", then the key's label, with Space in words.
     QString displayKeyNames(const KeyLabeler& labeler = KeyLabels::currentLayoutLabel) const;

@@ -7,7 +7,6 @@
 #include <QStringView>
 
 #include <array>
-#include <utility>
 
 namespace corvelle {
 
@@ -97,18 +96,7 @@ QStringList KeyChord::displayKeycaps(const KeyLabeler& labeler) const {
 }
 
 QString KeyChord::displayKeyNames(const KeyLabeler& labeler) const {
-    const std::pair<ShortcutModifiers, QString> words[] = {
-        {ShortcutModifiers::control(), QStringLiteral("Control")},
-        {ShortcutModifiers::option(), QStringLiteral("Option")},
-        {ShortcutModifiers::command(), QStringLiteral("Command")},
-        {ShortcutModifiers::shift(), QStringLiteral("Shift")},
-    };
-    QStringList names;
-    for (const auto& [modifier, word] : words) {
-        if (modifiers.contains(modifier)) {
-            names.append(word);
-        }
-    }
+    QStringList names = modifiers.words();
     if (key) {
         names.append(key->code == KeyCode::space ? QStringLiteral("空格") : labeler(*key));
     }

@@ -19,29 +19,27 @@ struct Shortcut : Enumeration<Shortcut> {
         Value value;
         QStringView rawValue;
         QStringView title;
-        QStringView symbols;
         ShortcutModifiers modifiers;
         // The key pressed with the modifiers; none where the chord is the modifiers alone.
         std::optional<std::uint16_t> keyCode;
     };
     static constexpr std::array<Row, 5> table{{
-        {controlOptionCommandSpace, u"controlOptionCommandSpace", u"Control + Option + Command + 空格",
-         u"⌃ ⌥ ⌘ Space",
+        {controlOptionCommandSpace, u"controlOptionCommandSpace", u"Ctrl + Alt + Super + 空格",
          ShortcutModifiers::control() | ShortcutModifiers::option() | ShortcutModifiers::command(),
          KeyCode::space},
-        {optionCommand, u"optionCommand", u"Option + Command", u"⌥ ⌘",
+        {optionCommand, u"optionCommand", u"Alt + Super",
          ShortcutModifiers::option() | ShortcutModifiers::command(), std::nullopt},
-        {controlOption, u"controlOption", u"Control + Option", u"⌃ ⌥",
+        {controlOption, u"controlOption", u"Ctrl + Alt",
          ShortcutModifiers::control() | ShortcutModifiers::option(), std::nullopt},
-        {controlShift, u"controlShift", u"Control + Shift", u"⌃ ⇧",
+        {controlShift, u"controlShift", u"Ctrl + Shift",
          ShortcutModifiers::control() | ShortcutModifiers::shift(), std::nullopt},
-        {commandShift, u"commandShift", u"Shift + Command", u"⇧ ⌘",
+        {commandShift, u"commandShift", u"Shift + Super",
          ShortcutModifiers::shift() | ShortcutModifiers::command(), std::nullopt},
     }};
 
     using Enumeration::Enumeration;
 
-    QString symbols() const { return row().symbols.toString(); }
+    QString symbols() const { return chord().symbols(); }
     KeyChord chord() const;
 };
 

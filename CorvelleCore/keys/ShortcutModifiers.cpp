@@ -2,25 +2,45 @@
 
 #include "foundation/Json.h"
 
-#include <QStringList>
+#include <initializer_list>
 
 namespace corvelle {
 
-QString ShortcutModifiers::symbols() const {
+namespace {
+
+// This desktop's names: Control is Ctrl, Option is Alt, Command is Super.
+QString name(ShortcutModifiers modifier) {
+    switch (modifier.rawValue) {
+    case ShortcutModifiers::controlBit:
+        return QStringLiteral("Ctrl");
+    case ShortcutModifiers::optionBit:
+        return QStringLiteral("Alt");
+    case ShortcutModifiers::shiftBit:
+        return QStringLiteral("Shift");
+    case ShortcutModifiers::commandBit:
+        return QStringLiteral("Super");
+    }
+    return {};
+}
+
+QStringList names(ShortcutModifiers set, std::initializer_list<ShortcutModifiers> order) {
     QStringList parts;
-    if (contains(control())) {
-        parts << QStringLiteral("⌃");
+    for (const ShortcutModifiers modifier : order) {
+        if (set.contains(modifier)) {
+            parts << name(modifier);
+        }
     }
-    if (contains(option())) {
-        parts << QStringLiteral("⌥");
-    }
-    if (contains(shift())) {
-        parts << QStringLiteral("⇧");
-    }
-    if (contains(command())) {
-        parts << QStringLiteral("⌘");
-    }
-    return parts.join(QLatin1Char(' '));
+    return parts;
+}
+
+} // namespace
+
+QString ShortcutModifiers::symbols() const {
+    return names(*this, {control(), option(), shift(), command()}).join(QLatin1Char(' '));
+}
+
+QStringList ShortcutModifiers::words() const {
+    return names(*this, {control(), option(), command(), shift()});
 }
 
 ShortcutModifiers ShortcutModifiers::fromJson(const QJsonValue& value) {

@@ -2,6 +2,7 @@
 
 #include <QJsonValue>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -36,8 +37,11 @@ struct ShortcutModifiers {
     }
     constexpr bool operator==(const ShortcutModifiers&) const = default;
 
-    // "⌃ ⌥ ⇧ ⌘" order, single spaces; empty for the empty set.
+    // The modifiers by this desktop's names, where the other platform shows its symbols: "Ctrl Alt Shift
+    // Super" order, single spaces; empty for the empty set.
     QString symbols() const;
+    // The same names in the order of the word forms: "Ctrl", "Alt", "Super", "Shift".
+    QStringList words() const;
 
     // The hot-key modifier mask the platform's hot-key centre takes: command 256, shift 512, option 2048,
     // control 4096.

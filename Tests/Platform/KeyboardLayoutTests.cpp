@@ -46,8 +46,8 @@ TEST(KeyboardLayout, ItsLabelerRelabelsChordsAndKeepsTheLayout) {
     const KeyChord commandZ{ShortcutModifiers::command() | ShortcutModifiers::shift(),
                             KeyInput{KeyCode::z, QStringLiteral("Z")}};
     EXPECT_EQ(commandZ.displayKeycaps(labeler),
-              (QStringList{QStringLiteral("⇧"), QStringLiteral("⌘"), QStringLiteral("Y")}));
-    EXPECT_EQ(commandZ.displayKeyNames(labeler), QStringLiteral("Command + Shift + Y"));
+              (QStringList{QStringLiteral("Shift"), QStringLiteral("Super"), QStringLiteral("Y")}));
+    EXPECT_EQ(commandZ.displayKeyNames(labeler), QStringLiteral("Super + Shift + Y"));
 }
 
 TEST(KeyboardLayout, WithoutADisplayNoKeyTypesAnything) {

@@ -1,5 +1,6 @@
 #include "ActivationPolicyRecorder.h"
 #include "Linux/SingleInstanceLock.h"
+#include "Linux/XkbKeyboardLayout.h"
 #include "QtPrinters.h"
 #include "Simulated/SimulatedAccessibilityTrust.h"
 #include "Simulated/SimulatedHotKeyCenter.h"
@@ -9,6 +10,7 @@
 #include "feedback/FeedbackStore.h"
 #include "foundation/AtomicFile.h"
 #include "hyperkey/HyperKeyWorld.h"
+#include "keys/KeyCode.h"
 #include "mainwindow/SettingsView.h"
 #include "settings/SettingsDocument.h"
 #include "store/StoreWorld.h"
@@ -308,6 +310,32 @@ TEST_F(Shell, TheUpdateEntriesFollowTheUpdateService) {
     EXPECT_EQ(item.title(), QString());
     EXPECT_EQ(item.toolTip(), delegate->store().activationToolTip());
     EXPECT_EQ(updates->starts, 1);
+}
+
+TEST_F(Shell, TheStatusMenuAndToolTipNameTheChordsKeyForTheLayoutInUse) {
+    // Recorded on a US keyboard at Z's place, which a German layout types as Y.
+    std::optional<XkbKeyCharacters> us = XkbKeyCharacters::fromNames(QStringLiteral("us"));
+    std::optional<XkbKeyCharacters> german = XkbKeyCharacters::fromNames(QStringLiteral("de"));
+    ASSERT_TRUE(us && german);
+    std::shared_ptr<const KeyboardLayout> current = std::make_shared<XkbKeyboardLayout>(std::move(*us));
+    hyper.platform.keyboardLayout = [&current] { return current; };
+    Configuration configuration;
+    configuration.hasCompletedOnboarding = true;
+    configuration.customShortcut = KeyChord{ShortcutModifiers::control() | ShortcutModifiers::option(),
+                                            KeyInput{KeyCode::z, QStringLiteral("Z")}};
+    AtomicFile::write(storeWorld.settingsPath(), SettingsDocument::encode(configuration));
+    QSettings(defaultsFile(), QSettings::IniFormat).setValue(QStringLiteral("hasLaunched"), true);
+    launch();
+    const QString hint = QStringLiteral("，鼠标或方向键选择，松手打开");
+
+    EXPECT_EQ(openStatusMenu().value(0), QStringLiteral("Corvelle  ·  Ctrl Alt Z (off)"));
+    closeStatusMenu();
+    EXPECT_EQ(delegate->statusItem()->toolTip(), QStringLiteral("Corvelle · 按住 Ctrl Alt Z") + hint);
+
+    current = std::make_shared<XkbKeyboardLayout>(std::move(*german));
+    EXPECT_EQ(openStatusMenu().value(0), QStringLiteral("Corvelle  ·  Ctrl Alt Y (off)"));
+    closeStatusMenu();
+    EXPECT_EQ(delegate->statusItem()->toolTip(), QStringLiteral("Corvelle · 按住 Ctrl Alt Y") + hint);
 }
 
 TEST_F(Shell, TheOpenStatusMenuKeepsTheWheelAway) {

@@ -45,7 +45,7 @@ const QString restoreUnfinished =
 const QString replayFailed = QStringLiteral("无法触发按键原功能，请重新检查超级键。");
 const QString recoveryFound = QStringLiteral("检测到未完成的按键恢复，请重新允许辅助功能并重启 Corvelle。");
 const QString conflict = QStringLiteral(
-    "检测到与 Caps Lock 或 F18 冲突的键盘映射。请检查系统修饰键设置或改键工具，或改用右 Command 等按键。");
+    "检测到与 Caps Lock 或 F18 冲突的键盘映射。请检查系统修饰键设置或改键工具，或改用右 Super 等按键。");
 const QString recoveryUnavailable =
     QStringLiteral("无法启动按键恢复保护，超级键未启用。请将应用移到「应用程序」后重新打开。");
 } // namespace Texts
@@ -190,12 +190,12 @@ TEST(HyperKeyController, StatusForEverySituation) {
          Texts::conflict},
         {"running with Caps Lock", [](HyperKeyWorld& world) { world.run(); },
          QStringLiteral("已启用 · ") + QStringLiteral("Caps Lock") + QStringLiteral(" → ") +
-             QStringLiteral("⌃ ⌥ ⇧ ⌘"),
+             QStringLiteral("Ctrl Alt Shift Super"),
          true},
         {"running with right Option, without Shift",
          [](HyperKeyWorld& world) { world.run(withSource(HyperKeySource::rightOption(), false)); },
-         QStringLiteral("已启用 · ") + QStringLiteral("右 Option") + QStringLiteral(" → ") +
-             QStringLiteral("⌃ ⌥ ⌘"),
+         QStringLiteral("已启用 · ") + QStringLiteral("右 Alt") + QStringLiteral(" → ") +
+             QStringLiteral("Ctrl Alt Super"),
          true},
         {"the mapping could not be put back",
          [](HyperKeyWorld& world) {

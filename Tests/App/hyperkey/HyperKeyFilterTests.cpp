@@ -281,7 +281,7 @@ TEST(HyperKeyFilter, EventScripts) {
           physical(0), passesUnchanged(down(KeyCode::a))},
          {shift},
          {},
-         {"cancel", "shortcut [⇧] 键 0"}},
+         {"cancel", "shortcut [Shift] 键 0"}},
         {"arrows reach the wheel, also when the key is released first",
          capsLock,
          {swallowed(down(KeyCode::f18)), swallowed(down(KeyCode::leftArrow)),

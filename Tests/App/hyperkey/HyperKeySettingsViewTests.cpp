@@ -117,7 +117,7 @@ TEST_F(HyperKeySettingsViewTest, ShowsOneShapeForOffWaitingForPermissionAndPermi
     ASSERT_TRUE(controller->needsPermission());
     EXPECT_TRUE(authorize->isVisible());
     EXPECT_FALSE(view->sourcePicker()->isVisible());
-    EXPECT_NE(test::findByAccessibleName(view.get(), HyperKeySource::rightOption().label), nullptr);
+    EXPECT_NE(test::findByAccessibleName(view.get(), QStringLiteral("右 Alt")), nullptr);
     render(*view, QStringLiteral("hyper-key-settings-permission"));
 
     setTrusted(true);

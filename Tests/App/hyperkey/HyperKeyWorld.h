@@ -41,7 +41,8 @@ public:
     WatchdogStandIn standIn;
     std::unique_ptr<HyperKeyController> controller;
 
-    // Recorded callbacks: "cancel", "arrow 123 down", "shortcut [⌘] 键 0", "shortcut repeat [⌘] 键 0".
+    // Recorded callbacks: "cancel", "arrow 123 down", "shortcut [Super] 键 0",
+    // "shortcut repeat [Super] 键 0".
     std::vector<std::string> calls;
     int stateChanges = 0;
     bool wheelVisible = false;

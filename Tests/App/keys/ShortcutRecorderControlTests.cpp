@@ -18,8 +18,9 @@ using namespace corvelle;
 
 namespace {
 
-const QStringList fourModifiersAndSpace = {QStringLiteral("⌃"), QStringLiteral("⌥"), QStringLiteral("⇧"),
-                                           QStringLiteral("⌘"), QStringLiteral("Space")};
+const QStringList fourModifiersAndSpace = {QStringLiteral("Ctrl"), QStringLiteral("Alt"),
+                                           QStringLiteral("Shift"), QStringLiteral("Super"),
+                                           QStringLiteral("Space")};
 
 double distance(const QColor& a, const QColor& b) {
     return std::hypot(a.redF() - b.redF(), a.greenF() - b.greenF(), a.blueF() - b.blueF());

@@ -264,6 +264,32 @@ TEST(StorePersistence, ReadFileIsValidatedAndOnlyFreshDefaultsFollowTheSystemVer
     }
 }
 
+TEST(StorePersistence, KeyLabelsOfOlderNamesAreReadAndSavedByteForByte) {
+    StoreWorld world;
+    world.recent.answerAtOnce({});
+    Configuration stored;
+    stored.hasCompletedOnboarding = true;
+    stored.hyperKey.enabled = true;
+    stored.hyperKey.source = HyperKeySource::rightCommand();
+    stored.customShortcut = KeyChord{ShortcutModifiers::control() | ShortcutModifiers::command(),
+                                     KeyInput{KeyCode::k, QStringLiteral("k")}};
+    stored.applicationShortcuts = {ApplicationShortcut(
+        applicationItem(QStringLiteral("Alpha")),
+        KeyChord{ShortcutModifiers::option(), KeyInput{KeyCode::j, QStringLiteral("J")}},
+        KeyChord{ShortcutModifiers::none(), KeyInput{KeyCode::one, QStringLiteral("1")}})};
+    const QByteArray written = SettingsDocument::encode(stored.validated());
+    ASSERT_TRUE(written.contains(QStringLiteral("\"右 Command\"").toUtf8())) << written.toStdString();
+    writeFile(world.settingsPath(), written);
+
+    auto store = world.makeStore();
+    EXPECT_EQ(store->config().hyperKey.source, HyperKeySource::rightCommand());
+    EXPECT_EQ(store->config().hyperKey.triggerLabel(), QStringLiteral("右 Super"))
+        << "shown by this desktop's name";
+    EXPECT_EQ(store->config().customShortcut->key->label, QStringLiteral("k"));
+    store->save();
+    EXPECT_EQ(readAll(world.settingsPath()), written);
+}
+
 TEST(StorePersistence, BuiltAnalyticsIsToldAboutTheInstallationAndTheBundleSwitch) {
     struct Case {
         bool fileExists;

@@ -239,7 +239,8 @@ TEST(WheelOverlay, CancelHintFollowsTheCancellationMode) {
     EXPECT_EQ(byKey, (WheelOverlay::CancelHint{QStringLiteral("."), QStringLiteral("取消")}));
     const auto [byTab, byTabImage] =
         hintFor(CancellationMode::key, KeyInput{KeyCode::tab, QStringLiteral("Tab")});
-    EXPECT_EQ(byTab, (WheelOverlay::CancelHint{QStringLiteral("Tab"), QStringLiteral("取消")}));
+    EXPECT_EQ(byTab, (WheelOverlay::CancelHint{QStringLiteral("⇥"), QStringLiteral("取消")}))
+        << "the stored key named as the recorders name it";
     const auto [byOpposite, byOppositeImage] =
         hintFor(CancellationMode::oppositeDirection, KeyInput::period());
     EXPECT_EQ(byOpposite, (WheelOverlay::CancelHint{std::nullopt, QStringLiteral("反向方向键取消")}));

@@ -86,13 +86,13 @@ TEST(KeyChord, EqualityUsesLabelsWhileSameKeysIgnoresThem) {
 }
 
 TEST(KeyChord, DisplayTexts) {
-    EXPECT_EQ(ShortcutModifiers{6}.symbols(), QStringLiteral("⌥ ⇧"));
-    EXPECT_EQ(ShortcutModifiers{15}.symbols(), QStringLiteral("⌃ ⌥ ⇧ ⌘"));
+    EXPECT_EQ(ShortcutModifiers{6}.symbols(), QStringLiteral("Alt Shift"));
+    EXPECT_EQ(ShortcutModifiers{15}.symbols(), QStringLiteral("Ctrl Alt Shift Super"));
     EXPECT_EQ(ShortcutModifiers{0}.symbols(), QString());
-    EXPECT_EQ(ShortcutModifiers{0x1F}.symbols(), QStringLiteral("⌃ ⌥ ⇧ ⌘"));
-    EXPECT_EQ(chord(8, KeyInput{KeyCode::q, QStringLiteral("Q")}).symbols(), QStringLiteral("⌘ Q"));
+    EXPECT_EQ(ShortcutModifiers{0x1F}.symbols(), QStringLiteral("Ctrl Alt Shift Super"));
+    EXPECT_EQ(chord(8, KeyInput{KeyCode::q, QStringLiteral("Q")}).symbols(), QStringLiteral("Super Q"));
     EXPECT_EQ(chord(0, KeyInput{KeyCode::q, QStringLiteral("Q")}).symbols(), QStringLiteral(" Q"));
-    EXPECT_EQ(chord(9).symbols(), QStringLiteral("⌃ ⌘"));
+    EXPECT_EQ(chord(9).symbols(), QStringLiteral("Ctrl Super"));
 }
 
 TEST(KeyChord, PressAndReleaseState) {

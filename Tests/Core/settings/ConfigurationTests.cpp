@@ -412,7 +412,7 @@ TEST(ConfigurationDerivedValues, ActivationLabel) {
              c.activationShortcutEnabled = false;
          },
          QStringLiteral("未设置呼出快捷键")},
-        {[](Configuration& c) { c.hyperKey.enabled = false; }, QStringLiteral("⌃ ⌥ ⌘ Space")},
+        {[](Configuration& c) { c.hyperKey.enabled = false; }, QStringLiteral("Ctrl Alt Super Space")},
         {[](Configuration& c) {
              c.hyperKey.enabled = false;
              c.customShortcut = chord(9, letterK);
