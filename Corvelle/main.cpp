@@ -1,6 +1,5 @@
 #include "app/CorvelleApp.h"
 
 int main(int argc, char** argv) {
-    corvelle::CorvelleApp::main(argc, argv);
-    return 0;
+    return corvelle::CorvelleApp::main(argc, argv);
 }

@@ -3,12 +3,36 @@
 #include <QFile>
 #include <QtGlobal>
 
+#include <stdexcept>
+
 namespace corvelle {
 
+namespace {
+
+bool simulatedRequested() {
+    return qgetenv("CORVELLE_PLATFORM") == "simulated";
+}
+
+QString simulatedState() {
+    return QFile::decodeName(qgetenv("CORVELLE_SIMULATED_STATE"));
+}
+
+} // namespace
+
+std::optional<QString> Platform::environmentError() {
+    if (simulatedRequested() && simulatedState().isEmpty()) {
+        return QStringLiteral("CORVELLE_PLATFORM=simulated needs CORVELLE_SIMULATED_STATE, the folder that "
+                              "holds the Simulated platform's state.");
+    }
+    return std::nullopt;
+}
+
 Platform Platform::fromEnvironment() {
-    const QString state = QFile::decodeName(qgetenv("CORVELLE_SIMULATED_STATE"));
-    if (qgetenv("CORVELLE_PLATFORM") == "simulated" && !state.isEmpty()) {
-        return simulated(state);
+    if (const std::optional<QString> error = environmentError()) {
+        throw std::invalid_argument(error->toStdString());
+    }
+    if (simulatedRequested()) {
+        return simulated(simulatedState());
     }
     return linuxDesktop();
 }

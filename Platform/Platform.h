@@ -8,10 +8,15 @@
 #include "KeyboardGrab.h"
 #include "KeyboardLayout.h"
 #include "KeyboardServices.h"
+#include "ScreenCapture.h"
 #include "SystemEvents.h"
+#include "SystemTray.h"
 #include "Workspace.h"
 
+#include <QString>
+
 #include <memory>
+#include <optional>
 
 namespace corvelle {
 
@@ -27,13 +32,19 @@ struct Platform {
     // Shared: every global shortcut keeps the centre it registered with.
     std::shared_ptr<HotKeyCenter> hotKeys;
     std::unique_ptr<Compositor> compositor;
+    std::unique_ptr<ScreenCapture> screenCapture;
+    std::unique_ptr<SystemTray> systemTray;
     KeyboardGrab::Factory keyboardGrab;
     KeyboardLayout::Source keyboardLayout;
 
-    // The Simulated platform when CORVELLE_PLATFORM is "simulated" and CORVELLE_SIMULATED_STATE names its
-    // state folder; the Linux desktop otherwise. Made once the GUI application exists, if there is one: the
-    // X11 services use its display.
+    // The Simulated platform when CORVELLE_PLATFORM is "simulated", on the state folder that
+    // CORVELLE_SIMULATED_STATE names; the Linux desktop otherwise. Made once the GUI application exists, if
+    // there is one: the X11 services use its display. Throws std::invalid_argument where environmentError()
+    // has an answer.
     static Platform fromEnvironment();
+    // Why the environment names no platform that can be made: the Simulated platform without its state
+    // folder. A program reports it and ends rather than run on another platform than the one asked for.
+    static std::optional<QString> environmentError();
     static Platform linuxDesktop();
     static Platform simulated(const QString& stateFolder);
 };

@@ -8,7 +8,7 @@ packages=(
   qtkeychain-qt6-dev qcoro-qt6-dev
   libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-cjk fonts-noto-cjk-extra
+  libfontconfig-dev fonts-noto-cjk fonts-noto-cjk-extra
   xvfb xauth xdotool x11-utils x11-xkb-utils xdg-utils libglib2.0-bin
   libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-xkb-dev libxkbcommon-x11-dev libxkbcommon-dev
   util-linux

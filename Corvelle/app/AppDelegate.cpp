@@ -1,10 +1,12 @@
 #include "app/AppDelegate.h"
 
 #include "Platform.h"
+#include "app/ReopenChannel.h"
 #include "app/StatusItem.h"
 #include "feedback/FeedbackStore.h"
 #include "foundation/CorvelleIdentity.h"
 #include "hyperkey/HyperKeyController.h"
+#include "kit/ApplicationPalette.h"
 #include "kit/SymbolIcon.h"
 #include "kit/UiEnvironment.h"
 #include "mainwindow/SettingsView.h"
@@ -71,6 +73,7 @@ AppDelegate::AppDelegate(Platform& platform, AppDelegateCollaborators collaborat
         .dismissWheel = [this] { dismissWheel(); },
         .activation = *collaborators_.activation,
         .mainMenu = mainMenu_,
+        .keyEquivalents = keyEquivalents_,
     });
 }
 
@@ -98,6 +101,7 @@ QWidget* AppDelegate::makeSettingsView() {
 }
 
 AppDelegate::~AppDelegate() {
+    reopen_.reset();
     windows_.reset();
     qDeleteAll(mainMenu_);
 }
@@ -121,14 +125,19 @@ void AppDelegate::applicationDidFinishLaunching() {
     if (instanceLock_->state() == SingleInstanceLock::State::heldElsewhere) {
         // What this copy read is stale by now: it must not write it back over the running copy's files.
         secondCopy_ = true;
+        // Opening the program again shows the running copy's main window.
+        ReopenChannel::ask(collaborators_.reopenSocket, std::chrono::seconds(1));
         terminate();
         return;
     }
+    reopen_ = std::make_unique<ReopenChannel>(collaborators_.reopenSocket, [this] { showSettings(); });
 
     store_->analytics().start(store_->config());
 
     followAppearance();
     connect(store_.get(), &Store::configChanged, this, &AppDelegate::followAppearance);
+    ApplicationPalette::apply(UiEnvironment::shared().colorScheme());
+    connect(&UiEnvironment::shared(), &UiEnvironment::colorSchemeChanged, this, &ApplicationPalette::apply);
 
     statusItem_ = std::make_unique<StatusItem>();
     QImage image = StatusItem::loadTemplateImage(QStringLiteral(":/MenuBarIconTemplate.svg"));
@@ -165,9 +174,10 @@ void AppDelegate::applicationDidFinishLaunching() {
         }
     });
 
+    // Without a tray host the status menu cannot be reached: the main window is the way in.
     const bool quietStart = store_->config().hasCompletedOnboarding && hasLaunched() &&
                             !collaborators_.arguments.contains(QStringLiteral("--settings")) &&
-                            !store_->persistenceError();
+                            !store_->persistenceError() && platform_.systemTray->isAvailable();
     if (!quietStart) {
         showSettings();
         defaults_->setValue(hasLaunchedKey(), true);
@@ -328,14 +338,15 @@ void AppDelegate::installMainMenu() {
     };
     add(application, QStringLiteral("关于 Corvelle"), "showAbout", &AppDelegate::showAbout);
     application->addSeparator();
-    add(application, QStringLiteral("Corvelle 设置…"), "showSettings", &AppDelegate::showSettings,
-        QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    QAction* settings = add(application, QStringLiteral("Corvelle 设置…"), "showSettings",
+                            &AppDelegate::showSettings, QKeySequence(Qt::CTRL | Qt::Key_Comma));
     add(application, QStringLiteral("反馈与建议…"), "showFeedback", &AppDelegate::showFeedback);
     add(application, QStringLiteral("赞助开发…"), "showSupport", &AppDelegate::showSupport);
     add(application, QStringLiteral("检查更新…"), "checkForUpdates", &AppDelegate::checkForUpdates);
     application->addSeparator();
-    add(application, QStringLiteral("退出 Corvelle"), "quit", &AppDelegate::quit,
-        QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QAction* quitItem = add(application, QStringLiteral("退出 Corvelle"), "quit", &AppDelegate::quit,
+                            QKeySequence(Qt::CTRL | Qt::Key_Q));
+    keyEquivalents_ = {settings, quitItem};
     connect(application, &QMenu::aboutToShow, this, [this, application] {
         for (QAction* item : application->actions()) {
             item->setEnabled(validateMenuItem(item));

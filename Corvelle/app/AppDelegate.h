@@ -23,6 +23,7 @@ class QWidget;
 namespace corvelle {
 
 class ActivationPolicyRecorder;
+class ReopenChannel;
 class FeedbackStore;
 class StatusItem;
 class SupportService;
@@ -42,6 +43,8 @@ struct AppDelegateCollaborators {
     // The user defaults ("hasLaunched").
     std::unique_ptr<QSettings> userDefaults;
     QString instanceLockFile;
+    // The socket on which the running copy hears a second start; none without one.
+    QString reopenSocket;
     ActivationPolicyRecorder* activation = nullptr;
     // Ends the event loop once termination has run.
     std::function<void()> exitRunLoop;
@@ -68,7 +71,7 @@ public:
     AppWindows& windows() const { return *windows_; }
     const QList<QMenu*>& mainMenu() const { return mainMenu_; }
     bool statusMenuIsTracking() const { return statusMenuIsTracking_; }
-    // This copy found another one running and quit.
+    // This copy found another one running, asked it to open its main window and quit.
     bool isSecondCopy() const { return secondCopy_; }
 
     void applicationDidFinishLaunching();
@@ -114,9 +117,11 @@ private:
     std::unique_ptr<UpdateService> updates_;
     std::unique_ptr<StatusItem> statusItem_;
     QList<QMenu*> mainMenu_;
+    QList<QAction*> keyEquivalents_;
     std::unique_ptr<AppWindows> windows_;
     std::unique_ptr<WheelController> wheel_;
     std::unique_ptr<SingleInstanceLock> instanceLock_;
+    std::unique_ptr<ReopenChannel> reopen_;
     std::optional<AppearanceMode> appearance_;
     bool statusMenuIsTracking_ = false;
     bool secondCopy_ = false;

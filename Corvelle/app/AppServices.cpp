@@ -3,6 +3,7 @@
 #include "Linux/SingleInstanceLock.h"
 #include "Platform.h"
 #include "analytics/AnalyticsEndpoint.h"
+#include "app/ReopenChannel.h"
 #include "feedback/FeedbackStore.h"
 #include "hyperkey/HyperKeyController.h"
 #include "store/Store.h"
@@ -66,6 +67,7 @@ AppDelegateCollaborators AppServices::delegateCollaborators() {
         std::make_unique<QSettings>(QStringLiteral("Corvelle"), QStringLiteral("Corvelle"));
     collaborators.instanceLockFile =
         SingleInstanceLock::defaultPath(qEnvironmentVariable("XDG_RUNTIME_DIR"), dataFolder_);
+    collaborators.reopenSocket = ReopenChannel::defaultPath(qEnvironmentVariable("XDG_RUNTIME_DIR"));
     collaborators.activation = &activation_;
     collaborators.exitRunLoop = [] { QCoreApplication::exit(0); };
     return collaborators;

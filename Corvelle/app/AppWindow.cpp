@@ -1,5 +1,6 @@
 #include "app/AppWindow.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLayout>
@@ -9,7 +10,7 @@
 namespace corvelle {
 
 AppWindow::AppWindow(const QString& title, QWidget* content, QSize contentSize, Style style,
-                     const QList<QMenu*>& menus, QWidget* parent)
+                     const QList<QMenu*>& menus, const QList<QAction*>& keyEquivalents, QWidget* parent)
     : QMainWindow(parent), style_(style) {
     Qt::WindowFlags flags =
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
@@ -26,6 +27,12 @@ AppWindow::AppWindow(const QString& title, QWidget* content, QSize contentSize, 
     for (QMenu* menu : menus) {
         menuBar()->addMenu(menu);
     }
+    addActions(keyEquivalents);
+    auto* closeAction = new QAction(this);
+    closeAction->setObjectName(QStringLiteral("closeWindow"));
+    closeAction->setShortcuts(QKeySequence::Close);
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
+    addAction(closeAction);
     if (!style.resizable) {
         // The window follows its content's fixed size, menu bar included.
         layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -36,7 +43,8 @@ AppWindow::AppWindow(const QString& title, QWidget* content, QSize contentSize, 
 void AppWindow::setContentSize(QSize size) {
     if (style_.resizable) {
         // A menu bar that the desktop shows on its own (a global menu) takes no room in the window.
-        const int menuHeight = menuBar()->isHidden() ? 0 : menuBar()->sizeHint().height();
+        const QWidget* bar = menuWidget();
+        const int menuHeight = bar == nullptr || bar->isHidden() ? 0 : bar->sizeHint().height();
         resize(size.width(), size.height() + menuHeight);
     } else {
         content()->setFixedSize(size);

@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QString>
 
+class QAction;
 class QMenu;
 
 namespace corvelle {
@@ -20,10 +21,12 @@ public:
         bool resizable = false;
     };
 
-    // The content size is the view's size, the menu bar not counted. The menus are the program's main menu,
-    // shared by every window.
+    // The content size is the view's size, the menu bar not counted. A window with menus shows them in its
+    // menu bar; the key equivalents are actions whose shortcuts work in the window without a bar. Every
+    // window closes with the desktop's close key.
     AppWindow(const QString& title, QWidget* content, QSize contentSize, Style style,
-              const QList<QMenu*>& menus, QWidget* parent = nullptr);
+              const QList<QMenu*>& menus, const QList<QAction*>& keyEquivalents = {},
+              QWidget* parent = nullptr);
 
     QWidget* content() const { return centralWidget(); }
     QSize contentSize() const { return content()->size(); }

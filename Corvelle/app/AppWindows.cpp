@@ -24,8 +24,11 @@ AppWindows::~AppWindows() {
 }
 
 std::unique_ptr<AppWindow> AppWindows::makeWindow(const QString& title, QWidget* content, QSize contentSize,
-                                                  AppWindow::Style style) {
-    auto window = std::make_unique<AppWindow>(title, content, contentSize, style, hosts_.mainMenu);
+                                                  AppWindow::Style style, bool withMenuBar) {
+    auto window = withMenuBar
+                      ? std::make_unique<AppWindow>(title, content, contentSize, style, hosts_.mainMenu)
+                      : std::make_unique<AppWindow>(title, content, contentSize, style, QList<QMenu*>(),
+                                                    hosts_.keyEquivalents);
     connect(window.get(), &AppWindow::willClose, this, &AppWindows::windowWillClose);
     return window;
 }
@@ -34,7 +37,7 @@ void AppWindows::presentSettings() {
     hosts_.dismissWheel();
     if (!settingsWindow_) {
         settingsWindow_ = makeWindow(QStringLiteral("Corvelle"), hosts_.makeSettingsView(), {800, 510},
-                                     {.miniaturizable = true});
+                                     {.miniaturizable = true}, true);
         settingsWindow_->center();
     }
     presentAppWindow(settingsWindow_.get());

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QMenu;
 
 namespace corvelle {
@@ -33,8 +34,10 @@ public:
         // Closes a shown wheel; every way of showing a window calls it first.
         std::function<void()> dismissWheel;
         ActivationPolicyRecorder& activation;
-        // The main menu, shown in every window.
+        // The main menu, in the main window's menu bar.
         QList<QMenu*> mainMenu;
+        // The main menu's actions that the other windows keep without its bar.
+        QList<QAction*> keyEquivalents;
     };
 
     explicit AppWindows(Hosts hosts, QObject* parent = nullptr);
@@ -54,7 +57,7 @@ public:
 
 private:
     std::unique_ptr<AppWindow> makeWindow(const QString& title, QWidget* content, QSize contentSize,
-                                          AppWindow::Style style);
+                                          AppWindow::Style style, bool withMenuBar = false);
     void presentAppWindow(AppWindow* window);
     void windowWillClose(AppWindow* window);
 

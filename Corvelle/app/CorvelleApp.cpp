@@ -1,6 +1,7 @@
 #include "app/CorvelleApp.h"
 
 #include "BundleInfo.h"
+#include "Linux/FontconfigFonts.h"
 #include "Linux/TerminationSignals.h"
 #include "Platform.h"
 #include "app/AppDelegate.h"
@@ -9,21 +10,36 @@
 #include "foundation/AtomicFile.h"
 #include "foundation/CorvelleIdentity.h"
 #include "hyperkey/HyperKeyWatchdog.h"
+#include "kit/InterfaceFont.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace corvelle {
 
-void CorvelleApp::main(int argc, char** argv) {
+int CorvelleApp::main(int argc, char** argv) {
     // The watchdog never becomes an application: no Qt object exists before this answer.
     if (HyperKeyWatchdog::runIfRequested(argc, argv)) {
-        return;
+        return EXIT_SUCCESS;
+    }
+    // Running on another platform than the one asked for would touch the real desktop.
+    if (const std::optional<QString> error = Platform::environmentError()) {
+        std::fprintf(stderr, "corvelle: %s\n", error->toLocal8Bit().constData());
+        return EXIT_FAILURE;
     }
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(CorvelleIdentity::dataDirectoryName());
     QGuiApplication::setDesktopFileName(CorvelleIdentity::bundleIdentifier());
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/linux/com.marrowfell.corvelle.svg")));
+    // A style that draws with the application's palette, which follows the colour scheme.
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setFont(
+        InterfaceFont::make(QApplication::font(), FontconfigFonts::familyFor(QStringLiteral("zh-cn"))));
     // Closing the last window keeps the program in the status area.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -46,7 +62,7 @@ void CorvelleApp::main(int argc, char** argv) {
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate,
                      &AppDelegate::applicationWillTerminate);
     QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
-    QApplication::exec();
+    return QApplication::exec();
 }
 
 } // namespace corvelle

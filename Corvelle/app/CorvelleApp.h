@@ -8,8 +8,8 @@ class CorvelleApp {
 public:
     CorvelleApp() = delete;
 
-    // Returns when the watchdog or the application's event loop has ended.
-    static void main(int argc, char** argv);
+    // Returns the exit code when the watchdog or the application's event loop has ended.
+    static int main(int argc, char** argv);
 };
 
 } // namespace corvelle

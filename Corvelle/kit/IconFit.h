@@ -7,25 +7,20 @@
 
 namespace corvelle {
 
-// Draws an icon as large as fits in `frame`, centred and keeping its proportions; small icons are scaled up
-// rather than drawn at their own size.
+// Draws an icon as large as fits in `frame`, centred and keeping its proportions. The picture is asked for
+// at the frame's device pixels, so the icon gives the size it has that suits them (the smallest that fills
+// the frame, drawn down to it) instead of one stretched from a smaller size; an icon without a size that
+// large is scaled up from its largest.
 inline void paintIconToFit(QPainter& painter, const QIcon& icon, const QRectF& frame) {
     if (icon.isNull() || frame.isEmpty()) {
         return;
     }
-    const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1;
-    const QSize wanted = (frame.size() * ratio).toSize();
-    QSize available = icon.actualSize(wanted);
-    if (available.isEmpty()) {
+    const QSize pixels = painter.deviceTransform().mapRect(frame).size().toSize().expandedTo(QSize(1, 1));
+    // At a ratio of 1 the size asked for is the size in pixels.
+    const QPixmap pixmap = icon.pixmap(pixels, 1.0);
+    if (pixmap.isNull()) {
         return;
     }
-    // The largest size the icon offers, so scaling up starts from the most detail.
-    for (const QSize& size : icon.availableSizes()) {
-        if (size.width() * size.height() > available.width() * available.height()) {
-            available = size;
-        }
-    }
-    const QPixmap pixmap = icon.pixmap(available);
     const QSizeF fitted = QSizeF(pixmap.size()).scaled(frame.size(), Qt::KeepAspectRatio);
     const QRectF target(frame.center().x() - fitted.width() / 2, frame.center().y() - fitted.height() / 2,
                         fitted.width(), fitted.height());

@@ -53,6 +53,8 @@ WheelController::Services::Services(Platform& platform)
     : input(platform.inputState.get()), systemEvents(platform.systemEvents.get()), hotKeys(platform.hotKeys),
       uptime(&Uptime::now), screens(&WheelController::desktopScreens),
       hasCompositor([compositor = platform.compositor.get()] { return compositor->isRunning(); }),
+      captureScreen(
+          [capture = platform.screenCapture.get()](const QRect& area) { return capture->capture(area); }),
       keyboardGrab(platform.keyboardGrab) {}
 
 WheelController::WheelController(Store& store, Services services, QObject* parent)
@@ -408,6 +410,7 @@ void WheelController::present(QPointF at, bool preview) {
                 }
             },
             panel_.get());
+        panel_->setContentView(overlay_);
         overlay_->setState(state_);
         connect(this, &WheelController::stateChanged, overlay_, [this] { overlay_->setState(state_); });
     }
@@ -424,11 +427,11 @@ void WheelController::present(QPointF at, bool preview) {
     panel_->setFrame(PanelPlacement::frame(at, WheelLayout::size, screen->visibleFrame, panelInset));
     panel_->setHasShadow(!configuration.liquidGlassEnabled && configuration.wheelStyle != WheelStyle::orbit);
     panel_->setWorksWhenModal(preview);
-    if (services_.hasCompositor()) {
-        panel_->clearMask();
-    } else {
-        panel_->setMask(WheelOverlay::outlineMask(configuration.wheelStyle));
-    }
+    // Without a compositor the panel shows what lay beneath it, captured before it appears, and the wheel
+    // over it; a shadow around the wheel is the compositor's look only.
+    const bool compositing = services_.hasCompositor();
+    overlay_->setWindowShadow(compositing && panel_->hasShadow());
+    panel_->setBackground(compositing ? QImage() : services_.captureScreen(panel_->geometry()));
     visible_ = true;
     buttonsSeen_ = services_.input->pressedMouseButtons();
     keysDown_.clear();
@@ -601,14 +604,16 @@ bool WheelController::eventFilter(QObject* receiver, QEvent* event) {
     }
 }
 
+void WheelController::configureHyperKeyForMode() {
+    if (hyperKeyMode_ != store_.shortcutRecordingMode()) {
+        configureHyperKey();
+    }
+}
+
 void WheelController::configureHyperKey() {
     const Configuration& configuration = store_.config();
     const ShortcutRecordingMode mode = store_.shortcutRecordingMode();
-    if (hyperKeySubscription_ && hyperKeySubscription_->first == configuration &&
-        hyperKeySubscription_->second == mode) {
-        return;
-    }
-    hyperKeySubscription_.emplace(configuration, mode);
+    hyperKeyMode_ = mode;
     HyperKeyController& hyperKey = store_.hyperKey();
     hyperKey.setCancelKeyCode(configuration.cancellationMode == CancellationMode::key
                                   ? std::optional<std::uint16_t>(configuration.cancelKey.code)
@@ -719,9 +724,11 @@ void WheelController::start() {
 
     // Both subscriptions act on the current values at once, so the hot keys and the hyper key come alive
     // here; on a change the hyper key is configured before the hot keys are registered again.
-    for (const auto signal : {&Store::configChanged, &Store::shortcutRecordingModeChanged}) {
-        connections_.append(connect(&store_, signal, this, &WheelController::configureHyperKey));
-    }
+    // Every published configuration applies, even one equal to the last: the store may have switched the key
+    // off by itself in between (a reset does). Only the recording mode's repeats are dropped.
+    connections_.append(connect(&store_, &Store::configChanged, this, &WheelController::configureHyperKey));
+    connections_.append(connect(&store_, &Store::shortcutRecordingModeChanged, this,
+                                &WheelController::configureHyperKeyForMode));
     for (const auto signal : {&Store::configChanged, &Store::shortcutRecordingModeChanged}) {
         connections_.append(connect(&store_, signal, this, &WheelController::reregisterShortcuts));
     }

@@ -11,6 +11,7 @@
 #include "wheel/WheelSelection.h"
 #include "wheel/WheelState.h"
 
+#include <QImage>
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
@@ -61,8 +62,10 @@ public:
         std::function<double()> uptime;
         // The main screen first.
         std::function<QList<Screen>()> screens;
-        // Asked at each presentation: without a compositor the panel is cut to the wheel's outline.
+        // Asked at each presentation: without a compositor nothing shows through the panel.
         std::function<bool()> hasCompositor;
+        // What the screen shows in an area of Qt's logical pixels, for the panel's background then.
+        std::function<QImage(const QRect&)> captureScreen;
         // For the panel, which holds the keyboard while it is shown.
         KeyboardGrab::Factory keyboardGrab;
     };
@@ -155,6 +158,7 @@ private:
     void closePanel();
     void launchApplicationShortcut(const LaunchItem& item);
     void configureHyperKey();
+    void configureHyperKeyForMode();
     void reregisterShortcuts();
     void suspension(bool suspend, bool sleepNotification);
     void watchScreen(const QScreen* screen);
@@ -185,7 +189,7 @@ private:
     GlobalShortcut globalShortcut_;
     ApplicationShortcutController applicationShortcuts_;
     // The last values each subscription acted on.
-    std::optional<std::pair<Configuration, ShortcutRecordingMode::Value>> hyperKeySubscription_;
+    std::optional<ShortcutRecordingMode::Value> hyperKeyMode_;
     std::optional<std::pair<Configuration, bool>> shortcutSubscription_;
     QList<QMetaObject::Connection> connections_;
     bool usingHyperKey_ = false;

@@ -1,5 +1,6 @@
 #include "wheel/WheelDiagram.h"
 
+#include "kit/IconFit.h"
 #include "kit/SoftShadow.h"
 #include "kit/SymbolIcon.h"
 #include "kit/UiEnvironment.h"
@@ -29,7 +30,7 @@ constexpr double iconSide = 42;
 constexpr double stackSpacing = 6;
 constexpr double labelWidth = 84;
 constexpr double placeholderSize = 34;
-constexpr double websiteSymbolPoints = 29;
+constexpr double symbolPoints = 29;
 constexpr double labelBelowTile = 24; // the name's centre below the tile centre
 
 double setLabelPoints(bool set) {
@@ -80,7 +81,8 @@ void WheelDiagram::refresh() {
         const std::optional<LaunchItem>& item =
             static_cast<std::size_t>(d.rawValue()) < config.slots.size() ? config.slots[d] : std::nullopt;
         if (item) {
-            content.slots[d] = {item, store_.displayName(*item), store_.icon(item).image};
+            const LaunchItemIcon picture = store_.icon(item);
+            content.slots[d] = {item, store_.displayName(*item), picture.image, picture.symbolName};
         }
     }
     content_ = content;
@@ -188,6 +190,8 @@ void WheelDiagram::mouseMoveEvent(QMouseEvent* event) {
         dragging_ = true;
     }
     if (dragging_) {
+        // The dragged entry is what the pointer carries; no slot is hovered meanwhile.
+        setHovered(std::nullopt);
         setDrag(slotDrag(*pressedAt_, point));
     }
 }
@@ -208,6 +212,8 @@ void WheelDiagram::mouseReleaseEvent(QMouseEvent* event) {
         if (last && last->destination) {
             swap(last->source, *last->destination);
         }
+        // The slots have moved under the pointer: only the one under it now is hovered.
+        setHovered(buttonAt(point));
         return;
     }
     // A click: the button under the pointer, else the slot or region.
@@ -255,13 +261,7 @@ void WheelDiagram::updateButtons() {
         const QString name = s.item ? s.name : QStringLiteral("未设置");
         button->setAccessibleName(QStringLiteral("编辑") + d.title() + QStringLiteral("方：") + name);
         button->setAccessibleValue(d == direction() ? QStringLiteral("已选择") : QStringLiteral("未选择"));
-        QString symbol;
-        if (!s.item) {
-            symbol = QStringLiteral("plus");
-        } else if (s.item->kind == LaunchItem::Kind::website) {
-            symbol = QStringLiteral("globe");
-        }
-        button->setSymbolName(symbol);
+        button->setSymbolName(s.item ? s.symbolName.value_or(QString()) : QStringLiteral("plus"));
 
         QList<WheelButton::Action> actions;
         if (s.item) {
@@ -338,18 +338,11 @@ void WheelDiagram::paintSlot(QPainter& painter, Direction direction) const {
     if (!set) {
         EmptySlotPlaceholder::paint(painter, centred(icon.center(), placeholderSize, placeholderSize),
                                     highlighted, scheme);
-    } else if (s.item->kind == LaunchItem::Kind::website) {
-        const double box = SymbolIcon::boxSize(websiteSymbolPoints);
-        SymbolIcon::paint(painter, centred(icon.center(), box, box), QStringLiteral("globe"), colors.accent);
-    } else if (!s.icon.isNull()) {
-        const QPixmap pixmap =
-            s.icon.pixmap(QSize(static_cast<int>(iconSide), static_cast<int>(iconSide)), devicePixelRatioF());
-        QSizeF size = pixmap.deviceIndependentSize();
-        size.scale(iconSide, iconSide, Qt::KeepAspectRatio);
-        painter.save();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawPixmap(centred(icon.center(), size.width(), size.height()), pixmap, pixmap.rect());
-        painter.restore();
+    } else if (s.symbolName) {
+        const double box = SymbolIcon::boxSize(symbolPoints);
+        SymbolIcon::paint(painter, centred(icon.center(), box, box), *s.symbolName, colors.accent);
+    } else {
+        paintIconToFit(painter, s.icon, icon);
     }
 
     const QRectF label(center.x() - labelWidth / 2, top + iconSide + stackSpacing, labelWidth, labelHeight);

@@ -1,5 +1,6 @@
 #include "wheel/WheelOverlay.h"
 
+#include "kit/IconFit.h"
 #include "kit/SymbolIcon.h"
 #include "kit/UiEnvironment.h"
 #include "look/WheelColors.h"
@@ -9,7 +10,6 @@
 #include "wheel/WheelLayout.h"
 #include "wheel/WheelText.h"
 
-#include <QBitmap>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -29,7 +29,7 @@ constexpr QPointF iconCenter{WheelLayout::itemWidth / 2, WheelLayout::iconCenter
 constexpr QPointF labelCenter{WheelLayout::itemWidth / 2, WheelLayout::labelCenterY};
 constexpr double labelWidth = 88;
 constexpr double emptyPlaceholderSize = 42;
-constexpr double websiteSymbolPoints = 42;
+constexpr double symbolPoints = 42;
 constexpr double selectedIconScale = 1.05;
 
 constexpr double centerSpacing = 4;
@@ -152,7 +152,8 @@ void WheelOverlay::refresh() {
         const std::optional<LaunchItem>& item =
             static_cast<std::size_t>(d.rawValue()) < config.slots.size() ? config.slots[d] : std::nullopt;
         if (item) {
-            content.slots[d] = {item, store_.displayName(*item), store_.icon(item).image};
+            const LaunchItemIcon picture = store_.icon(item);
+            content.slots[d] = {item, store_.displayName(*item), picture.image, picture.symbolName};
         }
     }
     if (content == content_) {
@@ -186,6 +187,7 @@ void WheelOverlay::followEnvironment() {
 void WheelOverlay::clearTextAndTiles() {
     tiles_ = {};
     center_ = QImage();
+    windowShadowImage_ = QImage();
 }
 
 void WheelOverlay::setState(const WheelState& state) {
@@ -228,15 +230,17 @@ WheelOverlay::CancelHint WheelOverlay::cancelHint() const {
     return {content_.cancelKeyLabel, QStringLiteral("取消")};
 }
 
-QRegion WheelOverlay::outlineMask(WheelStyle style) {
-    const int side = static_cast<int>(WheelLayout::size);
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.fillPath(WheelBackdrop::outline(style), Qt::black);
+void WheelOverlay::setWindowShadow(bool shown) {
+    if (windowShadow_ != shown) {
+        windowShadow_ = shown;
+        update();
     }
-    return QRegion(QBitmap::fromImage(image.createAlphaMask()));
+}
+
+SoftShadow WheelOverlay::windowShadowLook(ColorScheme scheme) {
+    return {.color = QColor::fromRgbF(0, 0, 0, scheme == ColorScheme::dark ? 0.45f : 0.25f),
+            .radius = 8,
+            .offset = QPointF(0, 3)};
 }
 
 void WheelOverlay::clearCachedLayers() {
@@ -265,13 +269,7 @@ void WheelOverlay::updateButtons() {
         button->setAccessibleName(d.title() + QStringLiteral("：") + name);
         button->setAccessibleValue(state_.selected == d ? QStringLiteral("已选择")
                                                         : QStringLiteral("未选择"));
-        QString symbol;
-        if (!slot.item) {
-            symbol = QStringLiteral("plus");
-        } else if (slot.item->kind == LaunchItem::Kind::website) {
-            symbol = QStringLiteral("globe");
-        }
-        button->setSymbolName(symbol);
+        button->setSymbolName(slot.item ? slot.symbolName.value_or(QString()) : QStringLiteral("plus"));
     }
     centerButton_->setAccessibleName(QStringLiteral("取消轮盘，") + centerTitle() + QStringLiteral("，") +
                                      centerInstruction());
@@ -283,6 +281,9 @@ void WheelOverlay::paintEvent(QPaintEvent*) {
     if (pixelRatio != cachedPixelRatio_) {
         clearTextAndTiles();
         cachedPixelRatio_ = pixelRatio;
+    }
+    if (windowShadow_) {
+        painter.drawImage(QPointF(0, 0), windowShadowImage(pixelRatio));
     }
     const double progress = highlight_.progress();
     layers_.paint(painter, backdrop(), QRectF(0, 0, WheelLayout::size, WheelLayout::size),
@@ -331,6 +332,16 @@ const QImage& WheelOverlay::centerImage(double pixelRatio) {
     return center_;
 }
 
+const QImage& WheelOverlay::windowShadowImage(double pixelRatio) {
+    if (windowShadowImage_.isNull()) {
+        windowShadowImage_ = transparentImage(QSizeF(WheelLayout::size, WheelLayout::size), pixelRatio);
+        QPainter painter(&windowShadowImage_);
+        painter.setRenderHint(QPainter::Antialiasing);
+        windowShadowLook(colorScheme_).paint(painter, WheelBackdrop::outline(content_.style));
+    }
+    return windowShadowImage_;
+}
+
 void WheelOverlay::paintTile(QPainter& painter, Direction direction, bool selected) const {
     const WheelColors colors = WheelColors::forScheme(colorScheme_);
     const WheelSlot& slot = content_.slots[direction];
@@ -348,17 +359,11 @@ void WheelOverlay::paintTile(QPainter& painter, Direction direction, bool select
             painter.scale(selectedIconScale, selectedIconScale);
             painter.translate(-iconCenter);
         }
-        if (slot.item->kind == LaunchItem::Kind::website) {
-            const double box = SymbolIcon::boxSize(websiteSymbolPoints);
-            SymbolIcon::paint(painter, centred(iconCenter, box, box), QStringLiteral("globe"), colors.accent);
-        } else if (!slot.icon.isNull()) {
-            const double ratio = painter.device()->devicePixelRatioF() * (selected ? selectedIconScale : 1.0);
-            const QPixmap pixmap =
-                slot.icon.pixmap(QSize(static_cast<int>(iconSide), static_cast<int>(iconSide)), ratio);
-            // Scaled to fit the icon square, keeping its shape.
-            QSizeF size = pixmap.deviceIndependentSize();
-            size.scale(iconSide, iconSide, Qt::KeepAspectRatio);
-            painter.drawPixmap(centred(iconCenter, size.width(), size.height()), pixmap, pixmap.rect());
+        if (slot.symbolName) {
+            const double box = SymbolIcon::boxSize(symbolPoints);
+            SymbolIcon::paint(painter, centred(iconCenter, box, box), *slot.symbolName, colors.accent);
+        } else {
+            paintIconToFit(painter, slot.icon, centred(iconCenter, iconSide, iconSide));
         }
     }
     painter.restore();

@@ -10,7 +10,6 @@
 #include "wheel/WheelStyle.h"
 
 #include <QImage>
-#include <QRegion>
 #include <QWidget>
 
 #include <array>
@@ -53,8 +52,11 @@ public:
     WheelButton* slotButton(Direction direction) const { return slotButtons_[direction]; }
     WheelButton* centerButton() const { return centerButton_; }
 
-    // The wheel's outline in the overlay's coordinates, for a panel that cannot be translucent.
-    static QRegion outlineMask(WheelStyle style);
+    // The soft shadow around the whole wheel that stands for the panel's window shadow; off at first.
+    bool windowShadow() const { return windowShadow_; }
+    void setWindowShadow(bool shown);
+    // How it looks: a blurred copy of the wheel's outline.
+    static SoftShadow windowShadowLook(ColorScheme scheme);
 
     // Drops the images of the parts that rarely change; the next frame draws them again.
     void clearCachedLayers();
@@ -90,6 +92,7 @@ private:
     void clearTextAndTiles();
     const QImage& tileImage(Direction direction, bool selected, double pixelRatio);
     const QImage& centerImage(double pixelRatio);
+    const QImage& windowShadowImage(double pixelRatio);
     void paintTile(QPainter& painter, Direction direction, bool selected) const;
     void paintCenter(QPainter& painter) const;
 
@@ -109,6 +112,8 @@ private:
     WheelBackdropLayers layers_;
     std::array<std::optional<TileImages>, 8> tiles_;
     QImage center_;
+    bool windowShadow_ = false;
+    QImage windowShadowImage_;
     double cachedPixelRatio_ = 0;
 };
 

@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QWindow>
 
 namespace corvelle {
@@ -35,6 +36,40 @@ void WheelPanel::setHasShadow(bool hasShadow) {
         hasShadow_ = hasShadow;
         update();
     }
+}
+
+void WheelPanel::setContentView(QWidget* view) {
+    contentView_ = view;
+    if (view->parentWidget() != this) {
+        view->setParent(this);
+        view->show();
+    }
+    centreContent();
+}
+
+void WheelPanel::setBackground(const QImage& background) {
+    background_ = background;
+    update();
+}
+
+void WheelPanel::centreContent() {
+    if (contentView_ != nullptr) {
+        contentView_->move((width() - contentView_->width()) / 2, (height() - contentView_->height()) / 2);
+    }
+}
+
+void WheelPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    centreContent();
+}
+
+void WheelPanel::paintEvent(QPaintEvent*) {
+    if (background_.isNull()) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QRectF(rect()), background_);
 }
 
 void WheelPanel::makeKeyAndOrderFront() {

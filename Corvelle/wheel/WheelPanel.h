@@ -2,6 +2,7 @@
 
 #include "KeyboardGrab.h"
 
+#include <QImage>
 #include <QRectF>
 #include <QWidget>
 
@@ -31,6 +32,16 @@ public:
     bool hasShadow() const { return hasShadow_; }
     void setHasShadow(bool hasShadow);
 
+    // The view the panel shows, kept centred in it: a panel smaller than its view, on a small screen, shows
+    // the view's middle.
+    QWidget* contentView() const { return contentView_; }
+    void setContentView(QWidget* view);
+
+    // What the screen showed under the panel before it appeared, painted as the panel's background where
+    // nothing can show through it; a null image paints nothing.
+    const QImage& background() const { return background_; }
+    void setBackground(const QImage& background);
+
     // Whether the panel takes input while a modal window of the program is open.
     bool worksWhenModal() const { return worksWhenModal_; }
     void setWorksWhenModal(bool worksWhenModal) { worksWhenModal_ = worksWhenModal; }
@@ -43,9 +54,15 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void centreContent();
+
     std::function<void()> onCancel_;
+    QWidget* contentView_ = nullptr;
+    QImage background_;
     QRectF frame_;
     bool hasShadow_ = true;
     bool worksWhenModal_ = false;

@@ -15,9 +15,13 @@ struct WheelSlot {
     std::optional<LaunchItem> item;
     QString name;
     QIcon icon;
+    // The store's symbol, drawn instead of the icon: a web page's, or the fallback for a file without a
+    // picture.
+    std::optional<QString> symbolName;
 
     bool operator==(const WheelSlot& other) const {
-        return item == other.item && name == other.name && icon.cacheKey() == other.icon.cacheKey();
+        return item == other.item && name == other.name && icon.cacheKey() == other.icon.cacheKey() &&
+               symbolName == other.symbolName;
     }
 };
 

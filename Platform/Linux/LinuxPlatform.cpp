@@ -3,12 +3,14 @@
 #include "Linux/LinuxAccessibilityTrust.h"
 #include "Linux/LinuxEventTap.h"
 #include "Linux/LinuxKeyboardServices.h"
+#include "Linux/LinuxSystemTray.h"
 #include "Linux/LinuxWorkspace.h"
 #include "Linux/LogindSystemEvents.h"
 #include "Linux/X11Compositor.h"
 #include "Linux/X11HotKeyCenter.h"
 #include "Linux/X11InputState.h"
 #include "Linux/X11KeyboardGrab.h"
+#include "Linux/X11ScreenCapture.h"
 #include "Linux/XkbKeyboardLayout.h"
 
 namespace corvelle {
@@ -23,6 +25,8 @@ Platform Platform::linuxDesktop() {
         .workspace = std::make_shared<LinuxWorkspace>(),
         .hotKeys = std::make_shared<X11HotKeyCenter>(),
         .compositor = std::make_unique<X11Compositor>(),
+        .screenCapture = std::make_unique<X11ScreenCapture>(),
+        .systemTray = std::make_unique<LinuxSystemTray>(),
         .keyboardGrab = &X11KeyboardGrab::forWindow,
         .keyboardLayout = &XkbKeyboardLayout::current,
     };

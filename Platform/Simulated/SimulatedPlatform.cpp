@@ -1,5 +1,6 @@
 #include "Platform.h"
 
+#include "Linux/X11ScreenCapture.h"
 #include "Linux/XkbKeyboardLayout.h"
 #include "Simulated/SimulatedAccessibilityTrust.h"
 #include "Simulated/SimulatedCompositor.h"
@@ -9,6 +10,7 @@
 #include "Simulated/SimulatedKeyboardGrab.h"
 #include "Simulated/SimulatedKeyboardServices.h"
 #include "Simulated/SimulatedSystemEvents.h"
+#include "Simulated/SimulatedSystemTray.h"
 #include "Simulated/SimulatedWorkspace.h"
 
 namespace corvelle {
@@ -23,6 +25,9 @@ Platform Platform::simulated(const QString& stateFolder) {
         .workspace = std::make_shared<SimulatedWorkspace>(stateFolder),
         .hotKeys = std::make_shared<SimulatedHotKeyCenter>(stateFolder),
         .compositor = std::make_unique<SimulatedCompositor>(stateFolder),
+        // The windows are the desktop's own, and so is what lies beneath them.
+        .screenCapture = std::make_unique<X11ScreenCapture>(),
+        .systemTray = std::make_unique<SimulatedSystemTray>(stateFolder),
         .keyboardGrab =
             [stateFolder](QWindow&) { return std::make_unique<SimulatedKeyboardGrab>(stateFolder); },
         // The windows are the desktop's own, and so are their key events.

@@ -14,6 +14,8 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace corvelle::test {
 
@@ -43,6 +45,11 @@ Machine::Machine() {
     }
     QFile::setPermissions(runtimeFolder(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+QString Machine::reopenSocket() const {
+    return runtimeFolder() + QStringLiteral("/com.marrowfell.corvelle.") +
+           QString::fromLocal8Bit(::getpwuid(::getuid())->pw_name) + QStringLiteral(".reopen");
 }
 
 QProcessEnvironment Machine::environment() const {

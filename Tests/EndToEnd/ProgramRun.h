@@ -27,6 +27,8 @@ public:
     QString runtimeFolder() const { return root_.filePath(QStringLiteral("run")); }
     QString stateFolder() const { return root_.filePath(QStringLiteral("state")); }
     QString lockFile() const { return runtimeFolder() + QStringLiteral("/com.marrowfell.corvelle.lock"); }
+    // Where the running copy hears a second start.
+    QString reopenSocket() const;
     QString settingsFile() const { return dataFolder() + QStringLiteral("/settings.json"); }
 
     // Without XDG_RUNTIME_DIR the lock lives in the data folder.

@@ -1,4 +1,5 @@
 #include "ProgramRun.h"
+#include "Simulated/SimulatedSystemTray.h"
 #include "hyperkey/HyperKeyMappingJournal.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <unistd.h>
 
 namespace corvelle::test {
@@ -104,28 +106,93 @@ TEST(Startup, TheRetiredObservationFileIsGoneAfterAStart) {
     EXPECT_FALSE(QFileInfo::exists(retired)) << "nothing recreates it";
 }
 
-TEST(Startup, ASecondCopyQuitsAtOnceAndSavesNothing) {
+TEST(Startup, ASecondStartShowsTheRunningCopysMainWindowAndSavesNothing) {
+    for (const QStringList& arguments : {QStringList(), QStringList{QStringLiteral("--settings")}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        Machine machine;
+        machine.writeSettledInstallation();
+        ProgramRun first(machine);
+        ASSERT_TRUE(first.waitUntilRunning(machine));
+        ASSERT_TRUE(eventually([&] { return QFileInfo::exists(machine.reopenSocket()); }));
+        ASSERT_TRUE(WindowWatcher::search(mainWindow).isEmpty()) << "a quiet start";
+
+        // Written by hand while the first copy runs: compact, keys unsorted, an old schema. A copy that saved
+        // would write it back pretty-printed with sorted keys.
+        const QByteArray handWritten = R"({"slots":[],"schemaVersion":1,"hasCompletedOnboarding":true})";
+        Machine::write(machine.settingsFile(), handWritten);
+        const QString retired = machine.dataFolder() + QStringLiteral("/update-observation.json");
+        Machine::write(retired, "{}");
+
+        ProgramRun second(machine, arguments);
+        EXPECT_EQ(second.waitForExit(), 0);
+        EXPECT_TRUE(WindowWatcher::waitForWindow(mainWindow)) << "the first copy's main window";
+        EXPECT_EQ(contents(machine.settingsFile()).toStdString(), handWritten.toStdString());
+        EXPECT_FALSE(QFileInfo::exists(retired)) << "the second copy still ran the start-up steps";
+        EXPECT_EQ(contents(machine.lockFile()), QByteArray::number(first.pid()) + '\n');
+
+        EXPECT_EQ(first.terminate(), 0);
+    }
+}
+
+TEST(Startup, ASecondStartQuitsWhetherOrNotTheRunningCopyAnswers) {
     Machine machine;
     machine.writeSettledInstallation();
     ProgramRun first(machine);
     ASSERT_TRUE(first.waitUntilRunning(machine));
+    ASSERT_TRUE(eventually([&] { return QFileInfo::exists(machine.reopenSocket()); }));
+    // A copy that hangs reads nothing; the request waits for it.
+    ::kill(static_cast<pid_t>(first.pid()), SIGSTOP);
+    {
+        ProgramRun second(machine);
+        EXPECT_EQ(second.waitForExit(), 0);
+    }
+    ::kill(static_cast<pid_t>(first.pid()), SIGCONT);
+    EXPECT_TRUE(WindowWatcher::waitForWindow(mainWindow));
 
-    // Written by hand while the first copy runs: compact, keys unsorted, an old schema. A copy that saved
-    // would write it back pretty-printed with sorted keys.
-    const QByteArray handWritten = R"({"slots":[],"schemaVersion":1,"hasCompletedOnboarding":true})";
-    Machine::write(machine.settingsFile(), handWritten);
-    const QString retired = machine.dataFolder() + QStringLiteral("/update-observation.json");
-    Machine::write(retired, "{}");
-
-    WindowWatcher watcher;
-    ProgramRun second(machine, {QStringLiteral("--settings")});
-    EXPECT_EQ(second.waitForExit(), 0);
-    EXPECT_EQ(contents(machine.settingsFile()).toStdString(), handWritten.toStdString());
-    EXPECT_FALSE(QFileInfo::exists(retired)) << "the second copy still ran the start-up steps";
-    EXPECT_EQ(watcher.mappedWindows(), 0) << "no window, although it was asked for one";
-    EXPECT_EQ(contents(machine.lockFile()), QByteArray::number(first.pid()) + '\n');
-
+    // Nobody listens.
+    ASSERT_TRUE(QFile::remove(machine.reopenSocket()));
+    {
+        ProgramRun second(machine);
+        EXPECT_EQ(second.waitForExit(), 0);
+    }
     EXPECT_EQ(first.terminate(), 0);
+}
+
+TEST(Startup, WithoutATrayHostASettledStartOpensTheMainWindow) {
+    struct Case {
+        const char* platform;
+        std::function<void(Machine&)> withoutTray;
+    };
+    const Case cases[] = {
+        {"simulated", [](Machine& m) { SimulatedSystemTray::setAvailable(m.stateFolder(), false); }},
+        // The test's X server has no tray host.
+        {"linux", [](Machine& m) { m.useLinuxPlatform(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.platform);
+        Machine machine;
+        machine.writeSettledInstallation();
+        c.withoutTray(machine);
+        ProgramRun program(machine);
+        ASSERT_TRUE(program.waitUntilRunning(machine));
+        EXPECT_TRUE(WindowWatcher::waitForWindow(mainWindow));
+        EXPECT_EQ(program.terminate(), 0);
+    }
+}
+
+TEST(Startup, TheSimulatedPlatformWithoutItsStateFolderFailsAtStart) {
+    Machine machine;
+    QProcessEnvironment environment = machine.environment();
+    environment.remove(QStringLiteral("CORVELLE_SIMULATED_STATE"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(CORVELLE_EXECUTABLE), QStringList());
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(program.exitCode(), 0);
+    const QString error = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_TRUE(error.contains(QStringLiteral("CORVELLE_SIMULATED_STATE"))) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(machine.dataFolder())) << "nothing of the desktop was touched";
 }
 
 TEST(Startup, ACrashedCopyDoesNotKeepTheNextOneOut) {

@@ -9,8 +9,10 @@
 
 #include "EventLoopWait.h"
 
+#include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +50,9 @@ protected:
                              events.push_back(policy == ActivationPolicy::regular ? "regular" : "accessory");
                          });
         mainMenu = {new QMenu(QStringLiteral("Corvelle")), new QMenu(QStringLiteral("Edit"))};
+        QAction* quit = mainMenu[0]->addAction(QStringLiteral("Quit"));
+        quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QObject::connect(quit, &QAction::triggered, [this] { events.push_back("quit"); });
         windows = std::make_unique<AppWindows>(AppWindows::Hosts{
             .makeSettingsView = [] { return new QWidget; },
             .feedback = feedback,
@@ -55,6 +60,7 @@ protected:
             .dismissWheel = [this] { events.push_back("dismiss"); },
             .activation = activation,
             .mainMenu = mainMenu,
+            .keyEquivalents = mainMenu[0]->actions(),
         });
     }
     ~Windows() override {
@@ -111,7 +117,7 @@ const WindowCase windowCases[] = {
      false},
 };
 
-TEST_F(Windows, EachWindowHasItsTitleSizeStyleAndTheMainMenu) {
+TEST_F(Windows, EachWindowHasItsTitleSizeStyleAndOnlyTheMainWindowTheMenuBar) {
     for (const WindowCase& c : windowCases) {
         events.clear();
         c.show(*windows);
@@ -128,11 +134,15 @@ TEST_F(Windows, EachWindowHasItsTitleSizeStyleAndTheMainMenu) {
         if (!c.resizable) {
             EXPECT_EQ(window->content()->minimumSize(), window->content()->maximumSize()) << c.name;
         }
-        QList<QMenu*> menus;
-        for (QAction* action : window->menuBar()->actions()) {
-            menus.push_back(action->menu());
+        if (window == windows->settingsWindow()) {
+            QList<QMenu*> menus;
+            for (QAction* action : window->menuBar()->actions()) {
+                menus.push_back(action->menu());
+            }
+            EXPECT_EQ(menus, mainMenu) << c.name;
+        } else {
+            EXPECT_EQ(window->menuWidget(), nullptr) << c.name;
         }
-        EXPECT_EQ(menus, mainMenu) << c.name;
         EXPECT_EQ(events.front(), "dismiss") << c.name << ": the wheel closes before any window shows";
         EXPECT_EQ(activation.policy(), ActivationPolicy::regular) << c.name;
     }
@@ -248,6 +258,21 @@ TEST_F(Windows, ViewCallbacksCloseTheirWindowAndOpenFeedback) {
     windows->showSupport();
     qobject_cast<SupportView*>(windows->supportWindow()->content())->onDone()();
     EXPECT_FALSE(windows->supportWindow()->isVisible());
+}
+
+TEST_F(Windows, EveryWindowKeepsTheMainMenusKeysAndClosesWithTheCloseKey) {
+    for (const WindowCase& c : windowCases) {
+        c.show(*windows);
+        AppWindow* window = c.window(*windows);
+        ASSERT_NE(window, nullptr) << c.name;
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window)) << c.name;
+        events.clear();
+        QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+        EXPECT_EQ(events, std::vector<std::string>{"quit"}) << c.name;
+        QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+        EXPECT_FALSE(window->isVisible()) << c.name;
+    }
 }
 
 } // namespace

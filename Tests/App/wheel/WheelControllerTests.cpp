@@ -71,6 +71,12 @@ protected:
         services.uptime = [this] { return hyper.now; };
         services.screens = [this] { return screens; };
         services.hasCompositor = [this] { return compositor; };
+        services.captureScreen = [this](const QRect& area) {
+            captured.append(area);
+            QImage image(area.size(), QImage::Format_RGB32);
+            image.fill(QColor(250, 240, 200));
+            return image;
+        };
         controller = std::make_unique<WheelController>(*store, std::move(services));
         controller->start();
         settle();
@@ -167,6 +173,7 @@ protected:
         {QRectF(1440, 0, 1920, 1080), QRectF(1440, 40, 1920, 1040)},
     };
     bool compositor = true;
+    QList<QRect> captured;
     std::unique_ptr<WheelController> controller;
 };
 
@@ -407,20 +414,34 @@ TEST_F(WheelControllerTest, TheOverlaysButtonsLaunchTheirSlotOrCloseTheWheel) {
     EXPECT_EQ(events(), (Events{{QStringLiteral("hide"), files.target}}));
 }
 
-TEST_F(WheelControllerTest, WithoutACompositorThePanelIsCutToTheOutlineOfTheCurrentStyle) {
+TEST_F(WheelControllerTest, WithoutACompositorThePanelShowsWhatLayBeneathItAndNoShadow) {
     struct Case {
         bool compositor;
-        WheelStyle style;
+        bool liquidGlass;
+        bool background;
+        bool windowShadow;
     };
-    for (const Case c : {Case{false, WheelStyle::compass}, Case{false, WheelStyle::petal},
-                         Case{true, WheelStyle::petal}, Case{false, WheelStyle::orbit}}) {
-        SCOPED_TRACE(testing::Message() << c.compositor << " " << c.style.rawValue().toStdString());
+    const Case cases[] = {
+        {false, false, true, false},
+        {true, false, false, true},
+        {true, true, false, false},
+        {false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.compositor << " " << c.liquidGlass);
         compositor = c.compositor;
-        change([&](Configuration& configuration) { configuration.wheelStyle = c.style; });
+        change([&](Configuration& configuration) { configuration.liquidGlassEnabled = c.liquidGlass; });
+        captured.clear();
         controller->showPreview();
         ASSERT_TRUE(controller->isWheelVisible());
-        const QRegion expected = c.compositor ? QRegion() : WheelOverlay::outlineMask(c.style);
-        EXPECT_EQ(controller->panel()->mask(), expected);
+        WheelPanel* panel = controller->panel();
+        EXPECT_EQ(captured, c.background ? QList<QRect>{panel->geometry()} : QList<QRect>{});
+        EXPECT_EQ(panel->background().isNull(), !c.background);
+        if (c.background) {
+            EXPECT_EQ(panel->background().pixelColor(0, 0), QColor(250, 240, 200));
+        }
+        EXPECT_EQ(overlay()->windowShadow(), c.windowShadow);
+        EXPECT_TRUE(panel->mask().isEmpty()) << "clicks anywhere in the panel reach it";
         controller->dismiss();
     }
 }
@@ -611,4 +632,14 @@ TEST_F(WheelControllerTest, AKeyThatRepeatsAsPressesWithoutReleasesCountsAsHeld)
     point(start + QPointF(8, 0));
     tickAfter(0.02);
     EXPECT_EQ(controller->state().selected, std::nullopt);
+}
+
+TEST_F(WheelControllerTest, AnEqualConfigurationPublishedAgainAppliesTheHyperKeyAgain) {
+    change([](Configuration& c) { c.hyperKey.enabled = true; });
+    ASSERT_TRUE(store->hyperKey().isActive());
+    // What a reset does before it publishes a configuration that may equal the one before.
+    store->hyperKey().configure(HyperKeyConfiguration::disabled(), false, false, false);
+    ASSERT_FALSE(store->hyperKey().isActive());
+    change([](Configuration&) {});
+    EXPECT_TRUE(store->hyperKey().isActive());
 }

@@ -346,27 +346,3 @@ TEST(WheelOverlay, SelectionAnimatesOnlyWithoutReduceMotion) {
         EXPECT_EQ(first == settled, !c.animates);
     }
 }
-
-TEST(WheelOverlay, OutlineMaskCoversTheWheelOnly) {
-    struct Case {
-        WheelStyle style;
-        QPoint inside;
-        QPoint outside;
-    };
-    const Case cases[] = {
-        {WheelStyle::compass, {260, 20}, {40, 40}},
-        // The hub is drawn although the outline leaves it open.
-        {WheelStyle::magnetic, {260, 260}, {20, 20}},
-        // The ring between two pads, but not the gap nearer the hub.
-        {WheelStyle::orbit, WheelLayout::point(170, -3 * std::numbers::pi / 8).toPoint(),
-         WheelLayout::point(120, -3 * std::numbers::pi / 8).toPoint()},
-        {WheelStyle::petal, {260 + 240, 260}, {260 + 230, 260 - 95}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.style.rawValue().toStdString());
-        const QRegion mask = WheelOverlay::outlineMask(c.style);
-        EXPECT_TRUE(mask.contains(c.inside));
-        EXPECT_FALSE(mask.contains(c.outside));
-        EXPECT_TRUE(mask.contains(WheelLayout::tileCenter(Direction::southWest).toPoint()));
-    }
-}
