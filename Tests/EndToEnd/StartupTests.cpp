@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QMap>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,24 @@ TEST(Startup, AFirstStartWritesTheSettingsAndOpensTheMainWindow) {
 
     EXPECT_EQ(program.terminate(), 0);
     EXPECT_TRUE(QJsonDocument::fromJson(contents(machine.settingsFile())).isObject());
+}
+
+TEST(Startup, TheMainWindowCarriesTheApplicationIconAndTheLauncherEntrysWindowClass) {
+    Machine machine;
+    ProgramRun program(machine);
+    ASSERT_TRUE(WindowWatcher::waitForWindow(mainWindow));
+    const QStringList windows = WindowWatcher::search(mainWindow);
+    ASSERT_EQ(windows.size(), 1);
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), windows.front(), QStringLiteral("WM_CLASS"),
+                                          QStringLiteral("_NET_WM_ICON")});
+    ASSERT_TRUE(xprop.waitForFinished(30000));
+    const QString properties = QString::fromUtf8(xprop.readAllStandardOutput());
+    // The class the launcher entry names as its StartupWMClass.
+    EXPECT_TRUE(properties.contains(QStringLiteral("WM_CLASS(STRING) = \"corvelle\", \"Corvelle\"")))
+        << properties.toStdString();
+    EXPECT_TRUE(properties.contains(QStringLiteral("_NET_WM_ICON(CARDINAL) = "))) << "an icon of its own";
+    EXPECT_EQ(program.terminate(), 0);
 }
 
 TEST(Startup, WithoutARuntimeFolderTheLockLivesInTheDataFolder) {
