@@ -4,6 +4,7 @@
 #include "QtPrinters.h"
 #include "Simulated/SimulatedAccessibilityTrust.h"
 #include "Simulated/SimulatedHotKeyCenter.h"
+#include "Simulated/SimulatedSystemTray.h"
 #include "app/AppDelegate.h"
 #include "app/AppWindows.h"
 #include "app/StatusItem.h"
@@ -11,6 +12,7 @@
 #include "foundation/AtomicFile.h"
 #include "hyperkey/HyperKeyWorld.h"
 #include "keys/KeyCode.h"
+#include "kit/KitTestSupport.h"
 #include "mainwindow/SettingsView.h"
 #include "settings/SettingsDocument.h"
 #include "store/StoreWorld.h"
@@ -24,7 +26,10 @@
 #include <QAction>
 #include <QFile>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -381,6 +386,7 @@ TEST_F(Shell, TheMainWindowOpensAtLaunchUnlessEverythingIsSettled) {
         QStringList arguments;
         bool unreadableSettings;
         bool opens;
+        bool trayHost = true;
     };
     const Case cases[] = {
         {"settled", true, true, {}, false, false},
@@ -388,10 +394,12 @@ TEST_F(Shell, TheMainWindowOpensAtLaunchUnlessEverythingIsSettled) {
         {"onboarding not complete", false, true, {}, false, true},
         {"asked for", true, true, {QStringLiteral("--settings")}, false, true},
         {"storage warning", true, true, {}, true, true},
+        {"no tray host", true, true, {}, false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ShellWorld world;
+        SimulatedSystemTray::setAvailable(world.hyper.state(), c.trayHost);
         Configuration configuration;
         configuration.hasCompletedOnboarding = c.onboarded;
         AtomicFile::write(world.storeWorld.settingsPath(),
@@ -502,6 +510,62 @@ TEST_F(Shell, TheUpdateHooksPauseTheHyperKeyAndSaveEverything) {
 
     updates->didEndInstallationAttempt();
     EXPECT_TRUE(waitUntil([this] { return delegate->store().hyperKey().isActive(); }));
+}
+
+// The mean lightness of a widget as it draws itself, 0 black to 1 white.
+double lightness(QWidget& widget, const QString& render) {
+    const QImage image = widget.grab().toImage();
+    test::saveRender(image, render);
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            sum += image.pixelColor(x, y).lightnessF();
+        }
+    }
+    return sum / (image.width() * image.height());
+}
+
+TEST_F(Shell, TheWholeApplicationFollowsTheColourScheme) {
+    for (const AppearanceMode appearance : {AppearanceMode::dark, AppearanceMode::light}) {
+        const bool dark = appearance == AppearanceMode::dark;
+        const QString scheme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        SCOPED_TRACE(scheme.toStdString());
+        ShellWorld world;
+        Configuration configuration;
+        configuration.hasCompletedOnboarding = true;
+        configuration.appearance = appearance;
+        AtomicFile::write(world.storeWorld.settingsPath(), SettingsDocument::encode(configuration));
+        world.launch({QStringLiteral("--settings")});
+        AppWindow* window = world.delegate->windows().settingsWindow();
+        ASSERT_NE(window, nullptr);
+
+        QLineEdit field(QStringLiteral("Corvelle"));
+        field.resize(200, 30);
+        QScrollBar bar(Qt::Vertical);
+        bar.setRange(0, 100);
+        bar.resize(16, 200);
+        QMenu* statusMenu = world.delegate->statusItem()->menu();
+        world.delegate->menuNeedsUpdate();
+        statusMenu->adjustSize();
+        const struct {
+            const char* what;
+            QWidget* widget;
+        } parts[] = {
+            {"menu-bar", window->menuBar()},
+            {"status-menu", statusMenu},
+            {"line-edit", &field},
+            {"scroll-bar", &bar},
+        };
+        for (const auto& part : parts) {
+            const double shown = lightness(
+                *part.widget, QStringLiteral("application-%1-%2").arg(QLatin1String(part.what), scheme));
+            if (dark) {
+                EXPECT_LT(shown, 0.3) << part.what;
+            } else {
+                EXPECT_GT(shown, 0.7) << part.what;
+            }
+        }
+    }
 }
 
 TEST_F(Shell, ASecondCopyQuitsDuringLaunchingWithoutSaving) {
