@@ -310,3 +310,62 @@ TEST(WheelDiagram, NeverShowsGlass) {
     EXPECT_EQ(world.render(), opaque);
     EXPECT_EQ(qAlpha(opaque.pixel(inDiagram(WheelLayout::center()).toPoint())), 255);
 }
+
+TEST(WheelDiagram, AfterADragOnlyTheSlotUnderThePointerIsHovered) {
+    DiagramWorld world;
+    const QPointF start = tileCenter(Direction::north);
+    world.hover(start);
+    ASSERT_EQ(world.diagram->hoveredDirection(), Direction::north);
+    world.press(start);
+    world.moveTo(start + QPointF(0, 6));
+    world.moveTo(tileCenter(Direction::northEast));
+    EXPECT_EQ(world.diagram->hoveredDirection(), std::nullopt) << "nothing is hovered while dragging";
+    world.release(tileCenter(Direction::northEast));
+    EXPECT_EQ(world.diagram->hoveredDirection(), Direction::northEast);
+    saveRender(world.render(), QStringLiteral("wheel-diagram-after-drag"));
+
+    // Dropped where no slot is: none stays hovered.
+    world.press(tileCenter(Direction::northEast));
+    world.moveTo(tileCenter(Direction::northEast) + QPointF(0, 6));
+    world.moveTo(inDiagram(WheelLayout::center()));
+    world.release(inDiagram(WheelLayout::center()));
+    EXPECT_EQ(world.diagram->hoveredDirection(), std::nullopt);
+}
+
+TEST(WheelDiagram, SlotsWithoutAPictureShowTheStoresSymbol) {
+    DiagramWorld world;
+    Configuration config = world.store->config();
+    config.slots[Direction::west] =
+        LaunchItem{QStringLiteral("Downloads"), world.world.data.path(), LaunchItem::Kind::folder};
+    const QString iconless = DesktopFixture::addEntry(world.world.desktop.systemApplications(),
+                                                      QStringLiteral("org.example.sheets.desktop"),
+                                                      QStringLiteral("Name=Sheets\nExec=true"));
+    config.slots[Direction::southEast] =
+        LaunchItem{QStringLiteral("sheets"), iconless, LaunchItem::Kind::application};
+    world.store->setConfig(config);
+    const struct {
+        Direction direction;
+        QString symbol;
+    } cases[] = {
+        {Direction::east, QStringLiteral("globe")},
+        {Direction::west, QStringLiteral("folder")},
+        {Direction::southEast, QStringLiteral("macwindow.on.rectangle")},
+    };
+    const QImage image = world.render();
+    saveRender(image, QStringLiteral("wheel-diagram-symbols"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.symbol.toStdString());
+        EXPECT_EQ(world.diagram->slotButton(c.direction)->symbolName(), c.symbol);
+        // The icon square sits above the name, about 10 points above the tile's centre.
+        const QRect square =
+            QRectF(tileCenter(c.direction) - QPointF(21, 31), QSizeF(42, 42)).toAlignedRect();
+        int accent = 0;
+        for (int y = square.top(); y <= square.bottom(); ++y) {
+            for (int x = square.left(); x <= square.right(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                accent += pixel.alpha() > 200 && pixel.green() > pixel.red() + 60 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(accent, 40);
+    }
+}

@@ -55,6 +55,15 @@ struct OverlayWorld {
         return {QLatin1String(id), path, LaunchItem::Kind::application};
     }
 
+    // An application whose entry names no icon, so the desktop has no picture for it.
+    LaunchItem iconlessEntry(const char* id, const QString& name) {
+        const QString path =
+            DesktopFixture::addEntry(world.desktop.systemApplications(),
+                                     QStringLiteral("org.example.%1.desktop").arg(QLatin1String(id)),
+                                     QStringLiteral("Name=%1\nExec=true").arg(name));
+        return {QLatin1String(id), path, LaunchItem::Kind::application};
+    }
+
     void setLook(WheelStyle style, bool liquidGlass) {
         Configuration config = store->config();
         config.wheelStyle = style;
@@ -253,23 +262,48 @@ TEST(WheelOverlay, CancelHintFollowsTheCancellationMode) {
     }
 }
 
-TEST(WheelOverlay, WebPageSlotShowsTheGlobe) {
-    OverlayWorld world;
-    world.setLook(WheelStyle::orbit, false);
-    auto overlay = world.overlay({});
-    EXPECT_EQ(overlay->slotButton(Direction::east)->symbolName(), QStringLiteral("globe"));
-    EXPECT_EQ(overlay->slotButton(Direction::north)->symbolName(), QString());
-    const QImage image = render(*overlay);
-    // The globe's strokes in the accent colour.
+// Pixels of a tile's icon square drawn in the accent colour, as symbols are.
+int accentPixels(const QImage& image, const QRectF& iconSquare) {
     int accent = 0;
-    const QRect tile = tileRect(Direction::east).toRect();
-    for (int y = tile.top(); y <= tile.bottom(); ++y) {
-        for (int x = tile.left(); x <= tile.right(); ++x) {
+    const QRect square = iconSquare.toAlignedRect();
+    for (int y = square.top(); y <= square.bottom(); ++y) {
+        for (int x = square.left(); x <= square.right(); ++x) {
             const QColor c = image.pixelColor(x, y);
             accent += c.alpha() > 200 && c.green() > c.red() + 60 ? 1 : 0;
         }
     }
-    EXPECT_GT(accent, 100);
+    return accent;
+}
+
+TEST(WheelOverlay, SlotsWithoutAPictureShowTheStoresSymbol) {
+    OverlayWorld world;
+    Configuration config = world.store->config();
+    config.slots[Direction::northWest] = world.iconlessEntry("sheets", QStringLiteral("Sheets"));
+    world.store->setConfig(config);
+    const struct {
+        Direction direction;
+        QString symbol;
+    } cases[] = {
+        {Direction::east, QStringLiteral("globe")},
+        {Direction::southWest, QStringLiteral("folder")},
+        {Direction::northWest, QStringLiteral("macwindow.on.rectangle")},
+    };
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const EnvironmentScope environment(scheme, true);
+        world.setLook(WheelStyle::orbit, false);
+        auto overlay = world.overlay({});
+        const QImage image = render(*overlay);
+        saveRender(image, QStringLiteral("wheel-overlay-symbols-%1").arg(QLatin1String(schemeName(scheme))));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.symbol.toStdString() + " " + schemeName(scheme));
+            EXPECT_EQ(overlay->slotButton(c.direction)->symbolName(), c.symbol);
+            const QPointF icon(WheelLayout::tileCenter(c.direction).x(),
+                               WheelLayout::tileCenter(c.direction).y() - WheelLayout::itemHeight / 2 +
+                                   WheelLayout::iconCenterY);
+            EXPECT_GT(accentPixels(image, QRectF(icon - QPointF(26, 26), QSizeF(52, 52))), 100);
+        }
+        EXPECT_EQ(overlay->slotButton(Direction::north)->symbolName(), QString()) << "an icon of its own";
+    }
 }
 
 TEST(WheelOverlay, ButtonsCarryLabelsValuesAndActions) {
