@@ -7,12 +7,14 @@
 #include "keys/EventFlags.h"
 #include "keys/KeyCode.h"
 #include "keys/KeyCodeTable.h"
+#include "kit/KitTestSupport.h"
 #include "store/StoreWorld.h"
 #include "wheel/WheelButton.h"
 #include "wheel/WheelController.h"
 #include "wheel/WheelLayout.h"
 #include "wheel/WheelOverlay.h"
 #include "wheel/WheelPanel.h"
+#include "wheel/WheelRenderSupport.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -642,4 +644,45 @@ TEST_F(WheelControllerTest, AnEqualConfigurationPublishedAgainAppliesTheHyperKey
     ASSERT_FALSE(store->hyperKey().isActive());
     change([](Configuration&) {});
     EXPECT_TRUE(store->hyperKey().isActive());
+}
+
+TEST_F(WheelControllerTest, InAPanelSmallerThanTheWheelTheWheelIsCentredAndItsCentreCloses) {
+    for (const double side : {476.0, 300.0}) {
+        SCOPED_TRACE(side);
+        const double screenSide = side + 2 * WheelController::panelInset;
+        screens = {{QRectF(0, 0, screenSide, screenSide), QRectF(0, 0, screenSide, screenSide)}};
+        change([this](Configuration& c) { c.slots.assign(Configuration::slotCount, terminal); });
+        point(QPointF(screenSide / 2, screenSide / 2));
+        holdChord();
+        tickAfter(store->config().activationDelay);
+        ASSERT_TRUE(controller->isWheelVisible());
+        WheelPanel* panel = controller->panel();
+        ASSERT_EQ(panel->frame().size(), QSizeF(side, side));
+
+        QImage drawn(panel->size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        panel->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+        saveRender(drawn, QStringLiteral("wheel-panel-%1").arg(side));
+        QImage whole(overlay()->size(), QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        overlay()->render(&whole, QPoint(), QRegion(), QWidget::DrawChildren);
+        const int margin = static_cast<int>((WheelLayout::size - side) / 2);
+        EXPECT_LE(largestDifference(drawn, whole.copy(margin, margin, panel->width(), panel->height())), 2)
+            << "the panel shows the middle of the wheel";
+
+        // Where the wheel's centre is drawn on the screen.
+        const QPointF drawnCentre =
+            ScreenCoordinates::fromLogical(QRectF(overlay()->mapToGlobal(QPointF(260, 260)), QSizeF()))
+                .topLeft();
+        point(drawnCentre);
+        tickAfter(0.02);
+        EXPECT_EQ(controller->state().selected, std::nullopt) << "hit testing agrees with the drawing";
+        pressMouse(Qt::LeftButton, drawnCentre);
+        settle();
+        EXPECT_FALSE(controller->isWheelVisible());
+        releaseChord();
+        settle();
+        EXPECT_TRUE(events().empty());
+        tickAfter(0.1);
+    }
 }
