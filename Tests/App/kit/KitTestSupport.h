@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Renders.h"
 #include "kit/UiEnvironment.h"
 
 #include <QAccessible>
@@ -38,14 +39,6 @@ template <typename T = QWidget> T* findByAccessibleName(QWidget* root, const QSt
 
 // Shows `window` and makes it the active window, so keyboard focus works as for a user.
 bool showActive(QWidget& window);
-
-// The colour of `over` drawn on `under`.
-QColor composited(const QColor& under, const QColor& over);
-// Whether two opaque colours match within `tolerance` per channel.
-bool near(const QColor& a, const QColor& b, int tolerance = 3);
-
-// Saves a render under $CORVELLE_RENDER_DIR (default: renders/ in the working folder) for people to look at.
-void saveRender(const QImage& image, const QString& name);
 
 // The widget drawn on an opaque window background of the current scheme.
 QImage renderOnBackground(QWidget* widget);
