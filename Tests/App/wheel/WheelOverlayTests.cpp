@@ -380,3 +380,29 @@ TEST(WheelOverlay, SelectionAnimatesOnlyWithoutReduceMotion) {
         EXPECT_EQ(first == settled, !c.animates);
     }
 }
+
+TEST(WheelOverlay, TheWindowShadowIsASoftShadowAroundTheWheelOnly) {
+    OverlayWorld world;
+    world.setLook(WheelStyle::compass, false);
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(schemeName(scheme));
+        const EnvironmentScope environment(scheme, true);
+        auto overlay = world.overlay({});
+        const QImage plain = render(*overlay);
+        overlay->setWindowShadow(true);
+        const QImage shadowed = render(*overlay);
+        saveRender(shadowed,
+                   QStringLiteral("wheel-overlay-window-shadow-%1").arg(QLatin1String(schemeName(scheme))));
+
+        // Below the wheel, where the shadow falls, and not inside it.
+        const QPoint below(260, 513);
+        EXPECT_GT(qAlpha(shadowed.pixel(below)), qAlpha(plain.pixel(below)) + 15);
+        for (const QPoint p : differingPixels(plain, shadowed, 1)) {
+            // The compass is round, so the hit test's orientation does not matter here.
+            ASSERT_FALSE(
+                WheelLayout::containsSurfacePoint(QPointF(p) + QPointF(0.5, 0.5), WheelStyle::compass, 3))
+                << p.x() << "," << p.y();
+        }
+        EXPECT_EQ(qAlpha(shadowed.pixel(2, 2)), 0) << "the panel's corners stay clear";
+    }
+}
