@@ -125,8 +125,8 @@ TEST_F(WheelWithoutCompositorX11Test, TheEdgeHasNoPixelDarkerThanTheRim) {
     const WheelColors colors = WheelColors::forScheme(ColorScheme::light);
     // The rim at its darkest: the hairline over the fill where the shade at the bottom is deepest.
     const QColor shade = QColor::fromRgbF(0, 0, 0, 0.055f * 0.35f);
-    const int rim = qGray(
-        composited(composited(composited(background, colors.panelFill), shade), colors.hairline).rgb());
+    const int rim =
+        qGray(composited(composited(composited(background, colors.panelFill), shade), colors.hairline).rgb());
     int checked = 0;
     int darkest = 255;
     for (int y = 0; y < shown.height(); ++y) {
