@@ -48,20 +48,8 @@ protected:
         EXPECT_TRUE(waitUntil([] { return screen(QRect(300, 300, 1, 1)).pixelColor(0, 0) == background; }));
 
         platform.workspace = std::make_shared<SimulatedWorkspace>();
-        HyperKeyController::Services services(platform);
-        services.leaseDirectory = data.file(QStringLiteral("HyperKey"));
-        StoreCollaborators collaborators;
-        collaborators.fileURL = data.file(Store::settingsFileName());
-        collaborators.seed = [] { return ApplicationSeed{}; };
-        collaborators.loadRecent = []() -> QCoro::Task<QList<ApplicationCandidate>> { co_return {}; };
-        collaborators.hyperKey = std::make_unique<HyperKeyController>(std::move(services));
-        collaborators.analytics = std::make_unique<DisabledAnalyticsService>(AnalyticsService::Options{});
-        collaborators.preferredLanguages = QStringList{QStringLiteral("en")};
-        store = std::make_unique<Store>(platform, OperatingSystemVersion{26, 0, 0}, std::move(collaborators));
-        EXPECT_TRUE(waitUntil([this] { return !store->isInitialSetupRunning(); }));
+        store = makeSettledStore(platform, data.path());
         Configuration configuration = store->config();
-        configuration.hasCompletedOnboarding = true;
-        configuration.hyperKey.enabled = false;
         configuration.wheelStyle = WheelStyle::compass;
         configuration.liquidGlassEnabled = false;
         store->setConfig(configuration);

@@ -1,5 +1,12 @@
 #include "X11TestHelpers.h"
 
+#include "EventLoopWait.h"
+#include "Platform.h"
+#include "hyperkey/HyperKeyController.h"
+#include "store/Store.h"
+
+#include <QCoroTask>
+
 #include <QGuiApplication>
 #include <QProcess>
 #include <QtCore/qtestsupport_core.h>
@@ -9,7 +16,30 @@
 
 #include <cstdlib>
 
+#include <gtest/gtest.h>
+
 namespace corvelle::test {
+
+std::unique_ptr<Store> makeSettledStore(Platform& platform, const QString& dataFolder) {
+    HyperKeyController::Services services(platform);
+    services.leaseDirectory = dataFolder + QStringLiteral("/HyperKey");
+    StoreCollaborators collaborators;
+    collaborators.fileURL = dataFolder + u'/' + Store::settingsFileName();
+    collaborators.seed = [] { return ApplicationSeed{}; };
+    collaborators.loadRecent = []() -> QCoro::Task<QList<ApplicationCandidate>> { co_return {}; };
+    collaborators.hyperKey = std::make_unique<HyperKeyController>(std::move(services));
+    collaborators.analytics = std::make_unique<DisabledAnalyticsService>(AnalyticsService::Options{});
+    collaborators.preferredLanguages = QStringList{QStringLiteral("en")};
+    auto store =
+        std::make_unique<Store>(platform, OperatingSystemVersion{26, 0, 0}, std::move(collaborators));
+    Store* made = store.get();
+    EXPECT_TRUE(waitUntil([made] { return !made->isInitialSetupRunning(); }));
+    Configuration configuration = store->config();
+    configuration.hasCompletedOnboarding = true;
+    configuration.hyperKey.enabled = false;
+    store->setConfig(configuration);
+    return store;
+}
 
 bool xdotool(const QStringList& arguments) {
     QProcess process;

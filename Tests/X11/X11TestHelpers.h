@@ -1,10 +1,22 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
+
+#include <memory>
 
 struct xcb_connection_t;
 
+namespace corvelle {
+class Store;
+struct Platform;
+} // namespace corvelle
+
 namespace corvelle::test {
+
+// A store on `dataFolder` with the hyper-key controller on `platform`, no analytics and no recent
+// applications, with onboarding complete and the hyper key off, once its first-start setup has finished.
+std::unique_ptr<Store> makeSettledStore(Platform& platform, const QString& dataFolder);
 
 // Runs xdotool with the arguments; true when it succeeded.
 bool xdotool(const QStringList& arguments);

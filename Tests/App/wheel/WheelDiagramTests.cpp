@@ -357,15 +357,7 @@ TEST(WheelDiagram, SlotsWithoutAPictureShowTheStoresSymbol) {
         SCOPED_TRACE(c.symbol.toStdString());
         EXPECT_EQ(world.diagram->slotButton(c.direction)->symbolName(), c.symbol);
         // The icon square sits above the name, about 10 points above the tile's centre.
-        const QRect square =
-            QRectF(tileCenter(c.direction) - QPointF(21, 31), QSizeF(42, 42)).toAlignedRect();
-        int accent = 0;
-        for (int y = square.top(); y <= square.bottom(); ++y) {
-            for (int x = square.left(); x <= square.right(); ++x) {
-                const QColor pixel = image.pixelColor(x, y);
-                accent += pixel.alpha() > 200 && pixel.green() > pixel.red() + 60 ? 1 : 0;
-            }
-        }
-        EXPECT_GT(accent, 40);
+        const QRectF square(tileCenter(c.direction) - QPointF(21, 31), QSizeF(42, 42));
+        EXPECT_GT(accentPixels(image, square), 40);
     }
 }

@@ -262,19 +262,6 @@ TEST(WheelOverlay, CancelHintFollowsTheCancellationMode) {
     }
 }
 
-// Pixels of a tile's icon square drawn in the accent colour, as symbols are.
-int accentPixels(const QImage& image, const QRectF& iconSquare) {
-    int accent = 0;
-    const QRect square = iconSquare.toAlignedRect();
-    for (int y = square.top(); y <= square.bottom(); ++y) {
-        for (int x = square.left(); x <= square.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            accent += c.alpha() > 200 && c.green() > c.red() + 60 ? 1 : 0;
-        }
-    }
-    return accent;
-}
-
 TEST(WheelOverlay, SlotsWithoutAPictureShowTheStoresSymbol) {
     OverlayWorld world;
     Configuration config = world.store->config();

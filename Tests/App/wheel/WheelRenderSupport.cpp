@@ -70,4 +70,16 @@ int largestDifference(const QImage& a, const QImage& b) {
     return largest;
 }
 
+int accentPixels(const QImage& image, const QRectF& area) {
+    int accent = 0;
+    const QRect pixels = area.toAlignedRect() & image.rect();
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            accent += c.alpha() > 200 && c.green() > c.red() + 60 ? 1 : 0;
+        }
+    }
+    return accent;
+}
+
 } // namespace corvelle::test

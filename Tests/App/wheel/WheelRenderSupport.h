@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPainterPath>
 #include <QPoint>
+#include <QRectF>
 
 namespace corvelle::test {
 
@@ -19,5 +20,7 @@ QList<QPoint> drawnOutside(const QImage& image, const QImage& allowed);
 QList<QPoint> differingPixels(const QImage& a, const QImage& b, int tolerance = 0);
 // The largest difference of one channel between the two images.
 int largestDifference(const QImage& a, const QImage& b);
+// Opaque pixels of the area drawn in the accent colour of either scheme, as symbols are.
+int accentPixels(const QImage& image, const QRectF& area);
 
 } // namespace corvelle::test
