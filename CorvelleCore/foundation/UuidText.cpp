@@ -6,6 +6,10 @@ QString upper(const QUuid& uuid) {
     return uuid.toString(QUuid::WithoutBraces).toUpper();
 }
 
+QString lower(const QUuid& uuid) {
+    return uuid.toString(QUuid::WithoutBraces);
+}
+
 std::optional<QUuid> parse(QStringView text) {
     if (text.size() != 36) {
         return std::nullopt;

@@ -124,6 +124,7 @@ TEST(Json, BooleansStringsAndOptionalMembersAreStrict) {
 TEST(UuidText, WritesUpperCaseAndReadsEitherCase) {
     const QUuid uuid = QUuid::fromString(u"0f8fad5b-d9cb-469f-a165-70867728950e");
     EXPECT_EQ(UuidText::upper(uuid), QStringLiteral("0F8FAD5B-D9CB-469F-A165-70867728950E"));
+    EXPECT_EQ(UuidText::lower(uuid), QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e"));
     EXPECT_EQ(UuidText::parse(u"0F8FAD5B-D9CB-469F-A165-70867728950E"), uuid);
     EXPECT_EQ(UuidText::parse(u"0f8fad5b-d9cb-469f-a165-70867728950e"), uuid);
     EXPECT_EQ(UuidText::parse(u"{0f8fad5b-d9cb-469f-a165-70867728950e}"), std::nullopt);
