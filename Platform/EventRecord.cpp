@@ -19,28 +19,30 @@ EventRecord EventRecord::syntheticModifierEvent(std::uint64_t flags) {
     return event;
 }
 
-QJsonObject EventRecord::toJson() const {
-    return {{QStringLiteral("type"), static_cast<qint64>(type)},
-            {QStringLiteral("keyCode"), keyCode},
-            {QStringLiteral("autorepeat"), autorepeat},
-            {QStringLiteral("flags"), static_cast<qint64>(flags)},
-            {QStringLiteral("userData"), static_cast<qint64>(userData)},
-            {QStringLiteral("timestamp"), static_cast<qint64>(timestamp)},
-            {QStringLiteral("subtype"), subtype},
-            {QStringLiteral("data"), static_cast<qint64>(data)}};
+void EventRecord::toJson(Json::Writer& out) const {
+    out.beginObject();
+    out.key("autorepeat").boolean(autorepeat);
+    out.key("data").integer(data);
+    out.key("flags").integer(flags);
+    out.key("keyCode").integer(keyCode);
+    out.key("subtype").integer(subtype);
+    out.key("timestamp").integer(timestamp);
+    out.key("type").integer(type);
+    out.key("userData").integer(userData);
+    out.endObject();
 }
 
-EventRecord EventRecord::fromJson(const QJsonValue& value) {
-    const QJsonObject object = Json::toObject(value, u"event");
+EventRecord EventRecord::fromJson(const Json::Value& value) {
+    const Json::Value& object = Json::toObject(value, "event");
     EventRecord event;
-    event.type = Json::required(object, u"type", Json::toInteger<std::uint32_t>);
-    event.keyCode = Json::required(object, u"keyCode", Json::toInteger<std::uint16_t>);
-    event.autorepeat = Json::required(object, u"autorepeat", Json::toBool);
-    event.flags = Json::required(object, u"flags", Json::toInteger<std::uint64_t>);
-    event.userData = Json::required(object, u"userData", Json::toInteger<std::int64_t>);
-    event.timestamp = Json::required(object, u"timestamp", Json::toInteger<std::uint64_t>);
-    event.subtype = Json::required(object, u"subtype", Json::toInteger<std::int16_t>);
-    event.data = Json::required(object, u"data", Json::toInteger<std::int64_t>);
+    event.type = Json::required(object, "type", Json::toInteger<std::uint32_t>);
+    event.keyCode = Json::required(object, "keyCode", Json::toInteger<std::uint16_t>);
+    event.autorepeat = Json::required(object, "autorepeat", Json::toBool);
+    event.flags = Json::required(object, "flags", Json::toInteger<std::uint64_t>);
+    event.userData = Json::required(object, "userData", Json::toInteger<std::int64_t>);
+    event.timestamp = Json::required(object, "timestamp", Json::toInteger<std::uint64_t>);
+    event.subtype = Json::required(object, "subtype", Json::toInteger<std::int16_t>);
+    event.data = Json::required(object, "data", Json::toInteger<std::int64_t>);
     return event;
 }
 

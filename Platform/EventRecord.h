@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QJsonObject>
+#include "foundation/JsonForward.h"
 
 #include <cstdint>
 
@@ -44,8 +44,8 @@ struct EventRecord {
 
     bool operator==(const EventRecord&) const = default;
 
-    QJsonObject toJson() const;
-    static EventRecord fromJson(const QJsonValue& value);
+    void toJson(Json::Writer& out) const;
+    static EventRecord fromJson(const Json::Value& value);
 };
 
 } // namespace corvelle

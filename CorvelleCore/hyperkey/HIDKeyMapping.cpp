@@ -114,15 +114,17 @@ QVariant HIDKeyMapping::toUserKeyMapping(const std::vector<HIDKeyMapping>& mappi
     return list;
 }
 
-QJsonObject HIDKeyMapping::toJson() const {
-    return {{QStringLiteral("source"), static_cast<qint64>(source)},
-            {QStringLiteral("destination"), static_cast<qint64>(destination)}};
+void HIDKeyMapping::toJson(Json::Writer& out) const {
+    out.beginObject();
+    out.key("destination").integer(destination);
+    out.key("source").integer(source);
+    out.endObject();
 }
 
-HIDKeyMapping HIDKeyMapping::fromJson(const QJsonValue& value) {
-    const QJsonObject object = Json::toObject(value, u"mapping");
-    return {Json::required(object, u"source", Json::toInteger<std::uint64_t>),
-            Json::required(object, u"destination", Json::toInteger<std::uint64_t>)};
+HIDKeyMapping HIDKeyMapping::fromJson(const Json::Value& value) {
+    const Json::Value& object = Json::toObject(value, "mapping");
+    return {Json::required(object, "source", Json::toInteger<std::uint64_t>),
+            Json::required(object, "destination", Json::toInteger<std::uint64_t>)};
 }
 
 } // namespace corvelle

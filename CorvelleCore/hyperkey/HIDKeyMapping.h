@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "foundation/JsonForward.h"
+
 #include <QVariant>
 
 #include <cstdint>
@@ -36,8 +37,8 @@ struct HIDKeyMapping {
     static std::optional<std::vector<HIDKeyMapping>> fromUserKeyMapping(const QVariant& property);
     static QVariant toUserKeyMapping(const std::vector<HIDKeyMapping>& mappings);
 
-    QJsonObject toJson() const;
-    static HIDKeyMapping fromJson(const QJsonValue& value);
+    void toJson(Json::Writer& out) const;
+    static HIDKeyMapping fromJson(const Json::Value& value);
 };
 
 } // namespace corvelle

@@ -25,35 +25,36 @@ HyperKeyConfiguration HyperKeyConfiguration::validated() const {
     return copy;
 }
 
-QJsonObject HyperKeyConfiguration::toJson() const {
-    return {{QStringLiteral("enabled"), enabled},
-            {QStringLiteral("source"), source.toJson()},
-            {QStringLiteral("includesShift"), includesShift},
-            {QStringLiteral("wheelTrigger"), wheelTrigger.rawValue()},
-            {QStringLiteral("doubleTapOriginalKey"), doubleTapOriginalKey}};
+void HyperKeyConfiguration::toJson(Json::Writer& out) const {
+    out.beginObject();
+    out.key("doubleTapOriginalKey").boolean(doubleTapOriginalKey);
+    out.key("enabled").boolean(enabled);
+    out.key("includesShift").boolean(includesShift);
+    source.toJson(out.key("source"));
+    out.key("wheelTrigger").string(wheelTrigger.rawValue());
+    out.endObject();
 }
 
-HyperKeyConfiguration HyperKeyConfiguration::fromJson(const QJsonValue& value) {
-    const QJsonObject object = Json::toObject(value, u"hyperKey");
+HyperKeyConfiguration HyperKeyConfiguration::fromJson(const Json::Value& value) {
+    const Json::Value& object = Json::toObject(value, "hyperKey");
     HyperKeyConfiguration configuration;
-    configuration.enabled = Json::optional(object, u"enabled", Json::toBool).value_or(true);
-    configuration.source = Json::optional(object, u"source", [](const QJsonValue& v, QStringView) {
-                               return HyperKeySource::fromJson(v);
-                           }).value_or(HyperKeySource::capsLock());
-    configuration.includesShift = Json::optional(object, u"includesShift", Json::toBool).value_or(true);
+    configuration.enabled = Json::optional(object, "enabled", Json::toBool).value_or(true);
+    configuration.source =
+        Json::optional(object, "source", HyperKeySource::fromJson).value_or(HyperKeySource::capsLock());
+    configuration.includesShift = Json::optional(object, "includesShift", Json::toBool).value_or(true);
     // An unknown trigger is read as the plain key rather than refusing the whole document.
-    const std::optional<QString> trigger = Json::optional(object, u"wheelTrigger", Json::toString);
+    const std::optional<QString> trigger = Json::optional(object, "wheelTrigger", Json::toString);
     configuration.wheelTrigger = HyperWheelTrigger::key;
     if (trigger) {
         configuration.wheelTrigger =
             HyperWheelTrigger::fromRawValue(*trigger).value_or(HyperWheelTrigger::key);
     }
-    if (const std::optional<bool> doubleTap = Json::optional(object, u"doubleTapOriginalKey", Json::toBool)) {
+    if (const std::optional<bool> doubleTap = Json::optional(object, "doubleTapOriginalKey", Json::toBool)) {
         configuration.doubleTapOriginalKey = *doubleTap;
     } else if (configuration.source.isCapsLock()) {
         // Older documents knew only Caps Lock and named the setting after it.
         configuration.doubleTapOriginalKey =
-            Json::optional(object, u"doubleTapCapsLock", Json::toBool).value_or(true);
+            Json::optional(object, "doubleTapCapsLock", Json::toBool).value_or(true);
     } else {
         configuration.doubleTapOriginalKey = false;
     }

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "foundation/JsonForward.h"
 #include "hyperkey/HyperKeySource.h"
 #include "hyperkey/HyperWheelTrigger.h"
 #include "keys/ShortcutModifiers.h"
-
-#include <QJsonObject>
 
 namespace corvelle {
 
@@ -31,9 +30,9 @@ struct HyperKeyConfiguration {
 
     bool operator==(const HyperKeyConfiguration&) const = default;
 
-    QJsonObject toJson() const;
+    void toJson(Json::Writer& out) const;
     // Every member is optional, so older documents read; a member of the wrong type still fails.
-    static HyperKeyConfiguration fromJson(const QJsonValue& value);
+    static HyperKeyConfiguration fromJson(const Json::Value& value);
 };
 
 } // namespace corvelle

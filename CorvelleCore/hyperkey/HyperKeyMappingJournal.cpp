@@ -2,33 +2,31 @@
 
 #include "foundation/Json.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
 #include <algorithm>
 
 namespace corvelle {
 
-QJsonObject HyperKeyMappingJournal::Entry::toJson() const {
-    QJsonObject object{{QStringLiteral("serviceID"), static_cast<qint64>(serviceID)}};
+void HyperKeyMappingJournal::Entry::toJson(Json::Writer& out) const {
+    out.beginObject();
     if (originalMappings) {
-        QJsonArray mappings;
+        out.key("originalMappings").beginArray();
         for (const HIDKeyMapping& mapping : *originalMappings) {
-            mappings.append(mapping.toJson());
+            mapping.toJson(out);
         }
-        object.insert(QStringLiteral("originalMappings"), mappings);
+        out.endArray();
     }
-    return object;
+    out.key("serviceID").integer(serviceID);
+    out.endObject();
 }
 
-HyperKeyMappingJournal::Entry HyperKeyMappingJournal::Entry::fromJson(const QJsonValue& value) {
-    const QJsonObject object = Json::toObject(value, u"entry");
+HyperKeyMappingJournal::Entry HyperKeyMappingJournal::Entry::fromJson(const Json::Value& value) {
+    const Json::Value& object = Json::toObject(value, "entry");
     Entry entry;
-    entry.serviceID = Json::required(object, u"serviceID", Json::toInteger<std::uint64_t>);
+    entry.serviceID = Json::required(object, "serviceID", Json::toInteger<std::uint64_t>);
     entry.originalMappings =
-        Json::optional(object, u"originalMappings", [](const QJsonValue& member, QStringView context) {
+        Json::optional(object, "originalMappings", [](const Json::Value& member, std::string_view context) {
             std::vector<HIDKeyMapping> mappings;
-            for (const QJsonValue& element : Json::toArray(member, context)) {
+            for (const Json::Value& element : Json::toArray(member, context)) {
                 mappings.push_back(HIDKeyMapping::fromJson(element));
             }
             return mappings;
@@ -41,33 +39,35 @@ const HyperKeyMappingJournal::Entry* HyperKeyMappingJournal::entry(std::uint64_t
     return found == entries.end() ? nullptr : &*found;
 }
 
-QJsonObject HyperKeyMappingJournal::toJson() const {
-    QJsonArray list;
+void HyperKeyMappingJournal::toJson(Json::Writer& out) const {
+    out.beginObject();
+    out.key("entries").beginArray();
     for (const Entry& e : entries) {
-        list.append(e.toJson());
+        e.toJson(out);
     }
-    return {{QStringLiteral("parent"), parent},
-            {QStringLiteral("heartbeat"), heartbeat},
-            {QStringLiteral("entries"), list}};
+    out.endArray();
+    out.key("heartbeat").number(heartbeat);
+    out.key("parent").integer(parent);
+    out.endObject();
 }
 
-HyperKeyMappingJournal HyperKeyMappingJournal::fromJson(const QJsonValue& value) {
-    const QJsonObject object = Json::toObject(value, u"journal");
+HyperKeyMappingJournal HyperKeyMappingJournal::fromJson(const Json::Value& value) {
+    const Json::Value& object = Json::toObject(value, "journal");
     HyperKeyMappingJournal journal;
-    journal.parent = Json::required(object, u"parent", Json::toInteger<std::int32_t>);
-    journal.heartbeat = Json::required(object, u"heartbeat", Json::toDouble);
-    for (const QJsonValue& element : Json::required(object, u"entries", Json::toArray)) {
+    journal.parent = Json::required(object, "parent", Json::toInteger<std::int32_t>);
+    journal.heartbeat = Json::required(object, "heartbeat", Json::toDouble);
+    for (const Json::Value& element : Json::required(object, "entries", Json::toArray)) {
         journal.entries.push_back(Entry::fromJson(element));
     }
     return journal;
 }
 
 QByteArray HyperKeyMappingJournal::encoded() const {
-    return QJsonDocument(toJson()).toJson(QJsonDocument::Compact);
+    return Json::encode(*this);
 }
 
 HyperKeyMappingJournal HyperKeyMappingJournal::decode(const QByteArray& bytes) {
-    return fromJson(Json::parseObject(bytes));
+    return fromJson(Json::parseObject(bytes).root());
 }
 
 } // namespace corvelle

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "foundation/JsonForward.h"
 #include "hyperkey/HIDKeyMapping.h"
 
 #include <QByteArray>
-#include <QJsonObject>
 
 #include <cstdint>
 #include <optional>
@@ -20,8 +20,8 @@ struct HyperKeyMappingJournal {
         std::optional<std::vector<HIDKeyMapping>> originalMappings;
 
         bool operator==(const Entry&) const = default;
-        QJsonObject toJson() const;
-        static Entry fromJson(const QJsonValue& value);
+        void toJson(Json::Writer& out) const;
+        static Entry fromJson(const Json::Value& value);
     };
 
     std::int32_t parent = 0;
@@ -32,8 +32,8 @@ struct HyperKeyMappingJournal {
     const Entry* entry(std::uint64_t serviceID) const;
 
     bool operator==(const HyperKeyMappingJournal&) const = default;
-    QJsonObject toJson() const;
-    static HyperKeyMappingJournal fromJson(const QJsonValue& value);
+    void toJson(Json::Writer& out) const;
+    static HyperKeyMappingJournal fromJson(const Json::Value& value);
 
     // The file form: one compact object.
     QByteArray encoded() const;

@@ -42,14 +42,17 @@ QString HyperKeySource::displayLabel() const {
     return label;
 }
 
-QJsonObject HyperKeySource::toJson() const {
-    return {{QStringLiteral("code"), code}, {QStringLiteral("label"), label}};
+void HyperKeySource::toJson(Json::Writer& out) const {
+    out.beginObject();
+    out.key("code").integer(code);
+    out.key("label").string(label);
+    out.endObject();
 }
 
-HyperKeySource HyperKeySource::fromJson(const QJsonValue& value) {
-    const QJsonObject object = Json::toObject(value, u"source");
-    return {Json::required(object, u"code", Json::toInteger<std::uint16_t>),
-            Json::required(object, u"label", Json::toString)};
+HyperKeySource HyperKeySource::fromJson(const Json::Value& value) {
+    const Json::Value& object = Json::toObject(value, "source");
+    return {Json::required(object, "code", Json::toInteger<std::uint16_t>),
+            Json::required(object, "label", Json::toString)};
 }
 
 } // namespace corvelle

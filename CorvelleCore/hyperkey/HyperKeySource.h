@@ -1,9 +1,9 @@
 #pragma once
 
+#include "foundation/JsonForward.h"
 #include "keys/KeyCode.h"
 #include "keys/ShortcutModifiers.h"
 
-#include <QJsonObject>
 #include <QString>
 
 #include <array>
@@ -39,8 +39,8 @@ struct HyperKeySource {
 
     bool operator==(const HyperKeySource&) const = default;
 
-    QJsonObject toJson() const;
-    static HyperKeySource fromJson(const QJsonValue& value);
+    void toJson(Json::Writer& out) const;
+    static HyperKeySource fromJson(const Json::Value& value);
 };
 
 } // namespace corvelle

@@ -46,20 +46,19 @@ bool KeyChord::hasSameKeys(const KeyChord& other) const {
     return !key || key->code == other.key->code;
 }
 
-QJsonObject KeyChord::toJson() const {
-    QJsonObject object{{QStringLiteral("modifiers"), modifiers.toJson()}};
+void KeyChord::toJson(Json::Writer& out) const {
+    out.beginObject();
     if (key) {
-        object.insert(QStringLiteral("key"), key->toJson());
+        key->toJson(out.key("key"));
     }
-    return object;
+    modifiers.toJson(out.key("modifiers"));
+    out.endObject();
 }
 
-KeyChord KeyChord::fromJson(const QJsonValue& value) {
-    const QJsonObject object = Json::toObject(value, u"chord");
-    return {Json::required(object, u"modifiers",
-                           [](const QJsonValue& v, QStringView) { return ShortcutModifiers::fromJson(v); }),
-            Json::optional(object, u"key",
-                           [](const QJsonValue& v, QStringView) { return KeyInput::fromJson(v); })};
+KeyChord KeyChord::fromJson(const Json::Value& value) {
+    const Json::Value& object = Json::toObject(value, "chord");
+    return {Json::required(object, "modifiers", ShortcutModifiers::fromJson),
+            Json::optional(object, "key", KeyInput::fromJson)};
 }
 
 } // namespace corvelle

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "foundation/JsonForward.h"
 #include "keys/KeyInput.h"
 #include "keys/KeyLabels.h"
 #include "keys/ShortcutModifiers.h"
 
-#include <QJsonObject>
 #include <QStringList>
 
 #include <optional>
@@ -36,8 +36,8 @@ struct KeyChord {
 
     bool operator==(const KeyChord&) const = default;
 
-    QJsonObject toJson() const;
-    static KeyChord fromJson(const QJsonValue& value);
+    void toJson(Json::Writer& out) const;
+    static KeyChord fromJson(const Json::Value& value);
 };
 
 } // namespace corvelle

@@ -11,14 +11,17 @@ bool KeyInput::isValid() const {
     return code < 128 && !modifierKey && !label.isEmpty() && Graphemes::count(label) <= 24;
 }
 
-QJsonObject KeyInput::toJson() const {
-    return {{QStringLiteral("code"), code}, {QStringLiteral("label"), label}};
+void KeyInput::toJson(Json::Writer& out) const {
+    out.beginObject();
+    out.key("code").integer(code);
+    out.key("label").string(label);
+    out.endObject();
 }
 
-KeyInput KeyInput::fromJson(const QJsonValue& value) {
-    const QJsonObject object = Json::toObject(value, u"key");
-    return {Json::required(object, u"code", Json::toInteger<std::uint16_t>),
-            Json::required(object, u"label", Json::toString)};
+KeyInput KeyInput::fromJson(const Json::Value& value) {
+    const Json::Value& object = Json::toObject(value, "key");
+    return {Json::required(object, "code", Json::toInteger<std::uint16_t>),
+            Json::required(object, "label", Json::toString)};
 }
 
 } // namespace corvelle

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "foundation/JsonForward.h"
 #include "keys/KeyCode.h"
 
-#include <QJsonObject>
 #include <QString>
 
 #include <cstdint>
@@ -21,8 +21,8 @@ struct KeyInput {
 
     bool operator==(const KeyInput&) const = default;
 
-    QJsonObject toJson() const;
-    static KeyInput fromJson(const QJsonValue& value);
+    void toJson(Json::Writer& out) const;
+    static KeyInput fromJson(const Json::Value& value);
 };
 
 } // namespace corvelle

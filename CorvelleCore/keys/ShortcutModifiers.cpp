@@ -43,8 +43,12 @@ QStringList ShortcutModifiers::words() const {
     return names(*this, {control(), option(), command(), shift()});
 }
 
-ShortcutModifiers ShortcutModifiers::fromJson(const QJsonValue& value) {
-    return {Json::toInteger<std::uint8_t>(value, u"modifiers")};
+void ShortcutModifiers::toJson(Json::Writer& out) const {
+    out.integer(rawValue);
+}
+
+ShortcutModifiers ShortcutModifiers::fromJson(const Json::Value& value) {
+    return {Json::toInteger<std::uint8_t>(value, "modifiers")};
 }
 
 } // namespace corvelle

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonValue>
+#include "foundation/JsonForward.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -62,8 +63,8 @@ struct ShortcutModifiers {
         return flags;
     }
 
-    QJsonValue toJson() const { return rawValue; }
-    static ShortcutModifiers fromJson(const QJsonValue& value);
+    void toJson(Json::Writer& out) const;
+    static ShortcutModifiers fromJson(const Json::Value& value);
 };
 
 } // namespace corvelle

@@ -14,33 +14,33 @@ ApplicationShortcut::ApplicationShortcut(QUuid identifier, LaunchItem item, std:
     : id(identifier), application(std::move(item)), shortcut(std::move(chord)),
       hyperShortcut(std::move(hyperChord)) {}
 
-QJsonObject ApplicationShortcut::toJson() const {
-    QJsonObject object{
-        {QStringLiteral("id"), UuidText::upper(id)},
-        {QStringLiteral("application"), application.toJson()},
-        // Always written, null included: its absence marks an entry that still needs the migration.
-        {QStringLiteral("hyperShortcut"), hyperShortcut ? QJsonValue(hyperShortcut->toJson()) : QJsonValue()},
-    };
-    if (shortcut) {
-        object.insert(QStringLiteral("shortcut"), shortcut->toJson());
+void ApplicationShortcut::toJson(Json::Writer& out) const {
+    out.beginObject();
+    application.toJson(out.key("application"));
+    // Always written, null included: its absence marks an entry that still needs the migration.
+    if (hyperShortcut) {
+        hyperShortcut->toJson(out.key("hyperShortcut"));
+    } else {
+        out.key("hyperShortcut").null();
     }
-    return object;
+    out.key("id").string(UuidText::upper(id));
+    if (shortcut) {
+        shortcut->toJson(out.key("shortcut"));
+    }
+    out.endObject();
 }
 
-ApplicationShortcut ApplicationShortcut::fromJson(const QJsonValue& value) {
-    const QJsonObject object = Json::toObject(value, u"applicationShortcut");
-    const QString idText = Json::required(object, u"id", Json::toString);
+ApplicationShortcut ApplicationShortcut::fromJson(const Json::Value& value) {
+    const Json::Value& object = Json::toObject(value, "applicationShortcut");
+    const QString idText = Json::required(object, "id", Json::toString);
     const std::optional<QUuid> id = UuidText::parse(idText);
     if (!id) {
-        Json::fail(u"id", u"expected a UUID");
+        Json::fail("id", "expected a UUID");
     }
-    auto readChord = [](const QJsonValue& v, QStringView) { return KeyChord::fromJson(v); };
-    ApplicationShortcut entry(
-        *id,
-        Json::required(object, u"application",
-                       [](const QJsonValue& v, QStringView) { return LaunchItem::fromJson(v); }),
-        Json::optional(object, u"shortcut", readChord), Json::optional(object, u"hyperShortcut", readChord));
-    entry.needsHyperMigration_ = !object.contains(QStringLiteral("hyperShortcut"));
+    ApplicationShortcut entry(*id, Json::required(object, "application", LaunchItem::fromJson),
+                              Json::optional(object, "shortcut", KeyChord::fromJson),
+                              Json::optional(object, "hyperShortcut", KeyChord::fromJson));
+    entry.needsHyperMigration_ = !Json::find(object, "hyperShortcut");
     return entry;
 }
 

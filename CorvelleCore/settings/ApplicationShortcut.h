@@ -1,9 +1,9 @@
 #pragma once
 
+#include "foundation/JsonForward.h"
 #include "keys/KeyChord.h"
 #include "settings/LaunchItem.h"
 
-#include <QJsonObject>
 #include <QUuid>
 
 #include <optional>
@@ -30,8 +30,8 @@ struct ApplicationShortcut {
 
     bool operator==(const ApplicationShortcut&) const = default;
 
-    QJsonObject toJson() const;
-    static ApplicationShortcut fromJson(const QJsonValue& value);
+    void toJson(Json::Writer& out) const;
+    static ApplicationShortcut fromJson(const Json::Value& value);
 
 private:
     friend struct Configuration;

@@ -18,10 +18,10 @@ double bounded(double value, double lowest, double highest, double fallback) {
     return std::clamp(value, lowest, highest);
 }
 
-template <class Enum> Enum requiredCase(const QJsonValue& value, QStringView key) {
+template <class Enum> Enum requiredCase(const Json::Value& value, std::string_view key) {
     const std::optional<Enum> parsed = Enum::fromRawValue(Json::toString(value, key));
     if (!parsed) {
-        Json::fail(key, u"unknown value");
+        Json::fail(key, "unknown value");
     }
     return *parsed;
 }
@@ -185,82 +185,85 @@ Configuration::hyperApplicationShortcutIssue(const KeyChord& chord, const QUuid&
     return std::nullopt;
 }
 
-QJsonObject Configuration::toJson() const {
-    QJsonArray slotArray;
-    for (const std::optional<LaunchItem>& slot : slots) {
-        slotArray.append(slot ? QJsonValue(slot->toJson()) : QJsonValue());
-    }
-    QJsonArray shortcutArray;
+void Configuration::toJson(Json::Writer& out) const {
+    out.beginObject();
+    out.key("activationDelay").number(activationDelay);
+    out.key("activationShortcutEnabled").boolean(activationShortcutEnabled);
+    out.key("appearance").string(appearance.rawValue());
+    out.key("applicationShortcuts").beginArray();
     for (const ApplicationShortcut& entry : applicationShortcuts) {
-        shortcutArray.append(entry.toJson());
+        entry.toJson(out);
     }
-    QJsonObject object{
-        {QStringLiteral("schemaVersion"), schemaVersion},
-        {QStringLiteral("slots"), slotArray},
-        {QStringLiteral("applicationShortcuts"), shortcutArray},
-        {QStringLiteral("shortcut"), shortcut.rawValue()},
-        {QStringLiteral("activationShortcutEnabled"), activationShortcutEnabled},
-        {QStringLiteral("hyperKey"), hyperKey.toJson()},
-        {QStringLiteral("hasCompletedOnboarding"), hasCompletedOnboarding},
-        {QStringLiteral("cancellationMode"), cancellationMode.rawValue()},
-        {QStringLiteral("cancelKey"), cancelKey.toJson()},
-        {QStringLiteral("activationDelay"), activationDelay},
-        {QStringLiteral("deadZone"), deadZone},
-        {QStringLiteral("hideFrontmost"), hideFrontmost},
-        {QStringLiteral("appearance"), appearance.rawValue()},
-        {QStringLiteral("wheelStyle"), wheelStyle.rawValue()},
-        {QStringLiteral("liquidGlassEnabled"), liquidGlassEnabled},
-        {QStringLiteral("glassOpacity"), glassOpacity},
-        {QStringLiteral("enabled"), enabled},
-    };
+    out.endArray();
+    cancelKey.toJson(out.key("cancelKey"));
+    out.key("cancellationMode").string(cancellationMode.rawValue());
     if (customShortcut) {
-        object.insert(QStringLiteral("customShortcut"), customShortcut->toJson());
+        customShortcut->toJson(out.key("customShortcut"));
     }
-    return object;
+    out.key("deadZone").number(deadZone);
+    out.key("enabled").boolean(enabled);
+    out.key("glassOpacity").number(glassOpacity);
+    out.key("hasCompletedOnboarding").boolean(hasCompletedOnboarding);
+    out.key("hideFrontmost").boolean(hideFrontmost);
+    hyperKey.toJson(out.key("hyperKey"));
+    out.key("liquidGlassEnabled").boolean(liquidGlassEnabled);
+    out.key("schemaVersion").integer(schemaVersion);
+    out.key("shortcut").string(shortcut.rawValue());
+    out.key("slots").beginArray();
+    for (const std::optional<LaunchItem>& slot : slots) {
+        if (slot) {
+            slot->toJson(out);
+        } else {
+            out.null();
+        }
+    }
+    out.endArray();
+    out.key("wheelStyle").string(wheelStyle.rawValue());
+    out.endObject();
 }
 
-Configuration Configuration::fromJson(const QJsonValue& value) {
-    const QJsonObject object = Json::toObject(value, u"settings");
-    auto member = [&object](QStringView key, auto read) { return Json::optional(object, key, read); };
-    auto decoded = [](auto decode) {
-        return [decode](const QJsonValue& v, QStringView) { return decode(v); };
+Configuration Configuration::fromJson(const Json::Value& value) {
+    const Json::Value& object = Json::toObject(value, "settings");
+    auto member = [&object](std::string_view key, const auto& read) {
+        return Json::optional(object, key, read);
     };
 
     Configuration config;
     // A document without a member was written before that setting existed, hence these reading defaults.
-    config.schemaVersion = member(u"schemaVersion", Json::toInteger<int>).value_or(1);
-    if (const std::optional<QJsonArray> slots = member(u"slots", Json::toArray)) {
+    config.schemaVersion = member("schemaVersion", Json::toInteger<int>).value_or(1);
+    if (const std::optional<Json::Value::ConstArray> slots = member("slots", Json::toArray)) {
         config.slots.clear();
-        for (const QJsonValue& slot : *slots) {
-            config.slots.push_back(slot.isNull() ? std::nullopt : std::optional(LaunchItem::fromJson(slot)));
+        for (const Json::Value& slot : *slots) {
+            config.slots.push_back(slot.IsNull() ? std::nullopt : std::optional(LaunchItem::fromJson(slot)));
         }
     }
-    if (const std::optional<QJsonArray> entries = member(u"applicationShortcuts", Json::toArray)) {
-        for (const QJsonValue& entry : *entries) {
+    if (const std::optional<Json::Value::ConstArray> entries =
+            member("applicationShortcuts", Json::toArray)) {
+        for (const Json::Value& entry : *entries) {
             config.applicationShortcuts.push_back(ApplicationShortcut::fromJson(entry));
         }
     }
-    config.shortcut = member(u"shortcut", requiredCase<Shortcut>).value_or(Shortcut::optionCommand);
-    config.customShortcut = member(u"customShortcut", decoded(KeyChord::fromJson));
-    config.activationShortcutEnabled = member(u"activationShortcutEnabled", Json::toBool).value_or(true);
-    config.hyperKey = member(u"hyperKey", decoded(HyperKeyConfiguration::fromJson))
-                          .value_or(HyperKeyConfiguration::disabled());
-    config.hasCompletedOnboarding = member(u"hasCompletedOnboarding", Json::toBool).value_or(true);
+    config.shortcut = member("shortcut", requiredCase<Shortcut>).value_or(Shortcut::optionCommand);
+    config.customShortcut = member("customShortcut", KeyChord::fromJson);
+    config.activationShortcutEnabled = member("activationShortcutEnabled", Json::toBool).value_or(true);
+    config.hyperKey =
+        member("hyperKey", HyperKeyConfiguration::fromJson).value_or(HyperKeyConfiguration::disabled());
+    config.hasCompletedOnboarding = member("hasCompletedOnboarding", Json::toBool).value_or(true);
     config.cancellationMode =
-        member(u"cancellationMode", requiredCase<CancellationMode>).value_or(CancellationMode::key);
-    config.cancelKey = member(u"cancelKey", decoded(KeyInput::fromJson)).value_or(KeyInput::period());
-    config.activationDelay = member(u"activationDelay", Json::toDouble).value_or(defaultActivationDelay);
-    config.deadZone = member(u"deadZone", Json::toDouble).value_or(defaultDeadZone);
-    config.hideFrontmost = member(u"hideFrontmost", Json::toBool).value_or(true);
-    if (const std::optional<QString> appearance = member(u"appearance", Json::toString)) {
+        member("cancellationMode", requiredCase<CancellationMode>).value_or(CancellationMode::key);
+    config.cancelKey = member("cancelKey", KeyInput::fromJson).value_or(KeyInput::period());
+    config.activationDelay = member("activationDelay", Json::toDouble).value_or(defaultActivationDelay);
+    config.deadZone = member("deadZone", Json::toDouble).value_or(defaultDeadZone);
+    config.hideFrontmost = member("hideFrontmost", Json::toBool).value_or(true);
+    if (const std::optional<QString> appearance = member("appearance", Json::toString)) {
         config.appearance = AppearanceMode::fromRawValue(*appearance).value_or(AppearanceMode::system);
     }
-    if (const std::optional<QString> style = member(u"wheelStyle", Json::toString)) {
+    if (const std::optional<QString> style = member("wheelStyle", Json::toString)) {
         config.wheelStyle = WheelStyle::fromRawValue(*style).value_or(WheelStyle::compass);
     }
-    config.liquidGlassEnabled = member(u"liquidGlassEnabled", Json::toBool).value_or(true);
-    config.glassOpacity = member(u"glassOpacity", Json::toDouble).value_or(defaultGlassOpacity);
-    config.enabled = member(u"enabled", Json::toBool).value_or(true);
+    config.liquidGlassEnabled = member("liquidGlassEnabled", Json::toBool).value_or(true);
+    config.glassOpacity = member("glassOpacity", Json::toDouble).value_or(defaultGlassOpacity);
+    config.enabled = member("enabled", Json::toBool).value_or(true);
 
     config.migrateLegacyApplicationShortcuts();
     return config;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/JsonForward.h"
 #include "hyperkey/HyperKeyConfiguration.h"
 #include "keys/CancellationMode.h"
 #include "keys/KeyChord.h"
@@ -10,7 +11,6 @@
 #include "settings/LaunchItem.h"
 #include "wheel/WheelStyle.h"
 
-#include <QJsonObject>
 #include <QString>
 #include <QUuid>
 
@@ -71,10 +71,10 @@ struct Configuration {
 
     // Every member is written as is except a missing custom chord; writers pass validated() so numbers are
     // finite.
-    QJsonObject toJson() const;
+    void toJson(Json::Writer& out) const;
     // Lenient about missing or null members, strict about present ones; throws DecodingError and never yields
     // a partial result. Legacy application shortcuts are migrated at the end.
-    static Configuration fromJson(const QJsonValue& value);
+    static Configuration fromJson(const Json::Value& value);
 
 private:
     void migrateLegacyApplicationShortcuts();

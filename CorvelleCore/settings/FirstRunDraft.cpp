@@ -3,8 +3,6 @@
 #include "foundation/Json.h"
 #include "keys/Shortcut.h"
 
-#include <QJsonDocument>
-
 namespace corvelle {
 
 FirstRunDraft::FirstRunDraft(FirstRunStep atStep, FirstRunInput chosenInput, WheelStyle style,
@@ -47,50 +45,47 @@ Configuration FirstRunDraft::applying(const Configuration& configuration, bool e
     return result.validated();
 }
 
-QJsonObject FirstRunDraft::toJson() const {
-    return {
-        {QStringLiteral("step"), step.rawValue()},
-        {QStringLiteral("input"), input.rawValue()},
-        {QStringLiteral("wheelStyle"), wheelStyle.rawValue()},
-        {QStringLiteral("hyperKey"), hyperKey.toJson()},
-        {QStringLiteral("shortcut"), shortcut.toJson()},
-        {QStringLiteral("shortcutEnabled"), shortcutEnabled},
-    };
+void FirstRunDraft::toJson(Json::Writer& out) const {
+    out.beginObject();
+    hyperKey.toJson(out.key("hyperKey"));
+    out.key("input").string(input.rawValue());
+    shortcut.toJson(out.key("shortcut"));
+    out.key("shortcutEnabled").boolean(shortcutEnabled);
+    out.key("step").integer(step.rawValue());
+    out.key("wheelStyle").string(wheelStyle.rawValue());
+    out.endObject();
 }
 
 namespace {
 
-template <class Enum> Enum knownCase(std::optional<Enum> parsed, QStringView key) {
+template <class Enum> Enum knownCase(std::optional<Enum> parsed, std::string_view key) {
     if (!parsed) {
-        Json::fail(key, u"unknown value");
+        Json::fail(key, "unknown value");
     }
     return *parsed;
 }
 
 } // namespace
 
-FirstRunDraft FirstRunDraft::fromJson(const QJsonValue& value) {
-    const QJsonObject object = Json::toObject(value, u"draft");
-    const int step = Json::required(object, u"step", Json::toInteger<int>);
-    const QString input = Json::required(object, u"input", Json::toString);
-    const QString style = Json::required(object, u"wheelStyle", Json::toString);
-    return FirstRunDraft(
-        knownCase(FirstRunStep::fromRawValue(step), u"step"),
-        knownCase(FirstRunInput::fromRawValue(input), u"input"),
-        knownCase(WheelStyle::fromRawValue(style), u"wheelStyle"),
-        Json::required(object, u"hyperKey",
-                       [](const QJsonValue& v, QStringView) { return HyperKeyConfiguration::fromJson(v); }),
-        Json::required(object, u"shortcut",
-                       [](const QJsonValue& v, QStringView) { return KeyChord::fromJson(v); }),
-        Json::optional(object, u"shortcutEnabled", Json::toBool).value_or(true));
+FirstRunDraft FirstRunDraft::fromJson(const Json::Value& value) {
+    const Json::Value& object = Json::toObject(value, "draft");
+    const int step = Json::required(object, "step", Json::toInteger<int>);
+    const QString input = Json::required(object, "input", Json::toString);
+    const QString style = Json::required(object, "wheelStyle", Json::toString);
+    return FirstRunDraft(knownCase(FirstRunStep::fromRawValue(step), "step"),
+                         knownCase(FirstRunInput::fromRawValue(input), "input"),
+                         knownCase(WheelStyle::fromRawValue(style), "wheelStyle"),
+                         Json::required(object, "hyperKey", HyperKeyConfiguration::fromJson),
+                         Json::required(object, "shortcut", KeyChord::fromJson),
+                         Json::optional(object, "shortcutEnabled", Json::toBool).value_or(true));
 }
 
 QByteArray FirstRunDraft::encode() const {
-    return QJsonDocument(toJson()).toJson(QJsonDocument::Compact);
+    return Json::encode(*this);
 }
 
 FirstRunDraft FirstRunDraft::decode(const QByteArray& bytes) {
-    return fromJson(Json::parseObject(bytes));
+    return fromJson(Json::parseObject(bytes).root());
 }
 
 } // namespace corvelle

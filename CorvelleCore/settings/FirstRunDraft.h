@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/JsonForward.h"
 #include "hyperkey/HyperKeyConfiguration.h"
 #include "keys/KeyChord.h"
 #include "settings/Configuration.h"
@@ -8,7 +9,6 @@
 #include "wheel/WheelStyle.h"
 
 #include <QByteArray>
-#include <QJsonObject>
 
 namespace corvelle {
 
@@ -39,9 +39,9 @@ struct FirstRunDraft {
 
     bool operator==(const FirstRunDraft&) const = default;
 
-    QJsonObject toJson() const;
+    void toJson(Json::Writer& out) const;
     // Throws DecodingError for a missing required member or a step, input or style that no case has.
-    static FirstRunDraft fromJson(const QJsonValue& value);
+    static FirstRunDraft fromJson(const Json::Value& value);
 
     // The bytes of the draft document, compact with sorted keys.
     QByteArray encode() const;

@@ -67,21 +67,23 @@ std::optional<LaunchItem> LaunchItem::website(const QString& name, const QString
     return LaunchItem{trimmedName.isEmpty() ? host : trimmedName, text, Kind::website};
 }
 
-QJsonObject LaunchItem::toJson() const {
-    return {{QStringLiteral("name"), name},
-            {QStringLiteral("target"), target},
-            {QStringLiteral("kind"), kind.rawValue()}};
+void LaunchItem::toJson(Json::Writer& out) const {
+    out.beginObject();
+    out.key("kind").string(kind.rawValue());
+    out.key("name").string(name);
+    out.key("target").string(target);
+    out.endObject();
 }
 
-LaunchItem LaunchItem::fromJson(const QJsonValue& value) {
-    const QJsonObject object = Json::toObject(value, u"launch item");
-    const QString kindText = Json::required(object, u"kind", Json::toString);
+LaunchItem LaunchItem::fromJson(const Json::Value& value) {
+    const Json::Value& object = Json::toObject(value, "launch item");
+    const QString kindText = Json::required(object, "kind", Json::toString);
     const std::optional<Kind> kind = Kind::fromRawValue(kindText);
     if (!kind) {
-        Json::fail(u"kind", u"unknown kind");
+        Json::fail("kind", "unknown kind");
     }
-    return {Json::required(object, u"name", Json::toString),
-            Json::required(object, u"target", Json::toString), *kind};
+    return {Json::required(object, "name", Json::toString), Json::required(object, "target", Json::toString),
+            *kind};
 }
 
 } // namespace corvelle

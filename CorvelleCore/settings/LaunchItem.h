@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/Enumeration.h"
+#include "foundation/JsonForward.h"
 
-#include <QJsonObject>
 #include <QString>
 #include <QUrl>
 
@@ -39,8 +39,8 @@ struct LaunchItem {
 
     bool operator==(const LaunchItem&) const = default;
 
-    QJsonObject toJson() const;
-    static LaunchItem fromJson(const QJsonValue& value);
+    void toJson(Json::Writer& out) const;
+    static LaunchItem fromJson(const Json::Value& value);
 };
 
 } // namespace corvelle

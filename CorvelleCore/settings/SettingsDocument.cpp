@@ -2,17 +2,14 @@
 
 #include "foundation/Json.h"
 
-#include <QJsonDocument>
-
 namespace corvelle::SettingsDocument {
 
 QByteArray encode(const Configuration& configuration) {
-    // QJsonObject keeps its keys in sorted order, so the indented form is sorted at every level.
-    return QJsonDocument(configuration.validated().toJson()).toJson(QJsonDocument::Indented);
+    return Json::encode(configuration.validated(), Json::Writer::Layout::indented);
 }
 
 Configuration decode(const QByteArray& bytes) {
-    return Configuration::fromJson(Json::parseObject(bytes));
+    return Configuration::fromJson(Json::parseObject(bytes).root());
 }
 
 } // namespace corvelle::SettingsDocument

@@ -2,8 +2,6 @@
 
 #include "foundation/Json.h"
 
-#include <QJsonDocument>
-
 #include <algorithm>
 
 namespace corvelle {
@@ -13,7 +11,6 @@ namespace {
 const QString postedName = QStringLiteral("posted-events.jsonl");
 const QString settingsName = QStringLiteral("event-tap.json");
 const QString refusesKey = QStringLiteral("refusesTaps");
-const QString locationKey = QStringLiteral("location");
 
 QString locationName(EventTap::Location location) {
     return location == EventTap::Location::hid ? QStringLiteral("hid") : QStringLiteral("session");
@@ -64,9 +61,12 @@ std::unique_ptr<SessionTap> SimulatedEventTap::createSessionTap(std::uint64_t ev
 }
 
 bool SimulatedEventTap::post(const EventRecord& event, Location location) {
-    QJsonObject line = event.toJson();
-    line.insert(locationKey, locationName(location));
-    return posted_.append(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+    Json::Writer line;
+    line.beginObject();
+    event.toJson(line.key("event"));
+    line.key("location").string(locationName(location));
+    line.endObject();
+    return posted_.append(line.take() + '\n');
 }
 
 std::optional<EventRecord> SimulatedEventTap::deliver(const EventRecord& event) {
@@ -129,9 +129,10 @@ std::vector<EventRecord> SimulatedEventTap::posted(const QString& stateFolder,
         if (line.isEmpty()) {
             continue;
         }
-        const QJsonObject object = Json::parseObject(line);
-        if (!location || object.value(locationKey) == locationName(*location)) {
-            events.push_back(EventRecord::fromJson(object));
+        const Json::Document document = Json::parseObject(line);
+        if (!location ||
+            Json::required(document.root(), "location", Json::toString) == locationName(*location)) {
+            events.push_back(Json::required(document.root(), "event", EventRecord::fromJson));
         }
     }
     return events;

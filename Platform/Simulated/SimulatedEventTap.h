@@ -9,8 +9,9 @@
 namespace corvelle {
 
 // Session taps live in this object and see the events a test delivers to it. Posted events are appended to
-// "posted-events.jsonl" (one object a line, with the location) in the Simulated state folder, so a test sees
-// what any process posted; "event-tap.json" holding {"refusesTaps": true} makes every tap creation fail.
+// "posted-events.jsonl" (one object a line: the event and its location) in the Simulated state folder, so a
+// test sees what any process posted; "event-tap.json" holding {"refusesTaps": true} makes every tap creation
+// fail.
 class SimulatedEventTap final : public EventTap {
 public:
     explicit SimulatedEventTap(const QString& stateFolder);

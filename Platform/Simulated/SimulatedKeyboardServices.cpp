@@ -3,9 +3,6 @@
 #include "foundation/AtomicFile.h"
 #include "foundation/Json.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
 #include <algorithm>
 #include <cerrno>
 #include <functional>
@@ -15,7 +12,84 @@ namespace corvelle {
 namespace {
 
 const QString fileName = QStringLiteral("keyboards.json");
-const QString propertyKey = QStringLiteral("UserKeyMapping");
+
+// The property is kept in the file as JSON of its own shape: lists, dictionaries, numbers, text, switches.
+QVariant variant(const Json::Value& value) {
+    if (value.IsObject()) {
+        QVariantMap map;
+        for (const auto& member : value.GetObject()) {
+            map.insert(QString::fromUtf8(member.name.GetString(), member.name.GetStringLength()),
+                       variant(member.value));
+        }
+        return map;
+    }
+    if (value.IsArray()) {
+        QVariantList list;
+        for (const Json::Value& element : value.GetArray()) {
+            list.append(variant(element));
+        }
+        return list;
+    }
+    if (value.IsString()) {
+        return QString::fromUtf8(value.GetString(), value.GetStringLength());
+    }
+    if (value.IsBool()) {
+        return value.GetBool();
+    }
+    if (value.IsInt64()) {
+        return QVariant::fromValue<qlonglong>(value.GetInt64());
+    }
+    if (value.IsUint64()) {
+        return QVariant::fromValue<qulonglong>(value.GetUint64());
+    }
+    if (value.IsDouble()) {
+        return value.GetDouble();
+    }
+    return QVariant::fromValue(nullptr);
+}
+
+void writeVariant(Json::Writer& out, const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = value.toMap();
+        out.beginObject();
+        for (auto entry = map.begin(); entry != map.end(); ++entry) {
+            writeVariant(out.key(entry.key().toStdString()), entry.value());
+        }
+        out.endObject();
+        return;
+    }
+    case QMetaType::QVariantList:
+        out.beginArray();
+        for (const QVariant& element : value.toList()) {
+            writeVariant(out, element);
+        }
+        out.endArray();
+        return;
+    case QMetaType::QString:
+        out.string(value.toString());
+        return;
+    case QMetaType::Bool:
+        out.boolean(value.toBool());
+        return;
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        out.integer(value.toLongLong());
+        return;
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        out.integer(value.toULongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        out.number(value.toDouble());
+        return;
+    default:
+        out.null();
+    }
+}
 
 // None when the file is unreadable: such a state is left as it is rather than overwritten.
 std::optional<std::vector<SimulatedKeyboard>> decode(const std::optional<QByteArray>& content) {
@@ -24,8 +98,8 @@ std::optional<std::vector<SimulatedKeyboard>> decode(const std::optional<QByteAr
     }
     try {
         std::vector<SimulatedKeyboard> keyboards;
-        const QJsonObject root = Json::parseObject(*content);
-        for (const QJsonValue& element : Json::required(root, u"keyboards", Json::toArray)) {
+        const Json::Document document = Json::parseObject(*content);
+        for (const Json::Value& element : Json::required(document.root(), "keyboards", Json::toArray)) {
             keyboards.push_back(SimulatedKeyboard::fromJson(element));
         }
         return keyboards;
@@ -35,11 +109,15 @@ std::optional<std::vector<SimulatedKeyboard>> decode(const std::optional<QByteAr
 }
 
 QByteArray encode(const std::vector<SimulatedKeyboard>& keyboards) {
-    QJsonArray list;
+    Json::Writer out(Json::Writer::Layout::indented);
+    out.beginObject();
+    out.key("keyboards").beginArray();
     for (const SimulatedKeyboard& keyboard : keyboards) {
-        list.append(keyboard.toJson());
+        keyboard.toJson(out);
     }
-    return QJsonDocument(QJsonObject{{QStringLiteral("keyboards"), list}}).toJson(QJsonDocument::Indented);
+    out.endArray();
+    out.endObject();
+    return out.take();
 }
 
 void change(const QString& stateFolder, const std::function<void(std::vector<SimulatedKeyboard>&)>& edit) {
@@ -70,28 +148,29 @@ void editKeyboard(const QString& stateFolder, std::uint64_t registryID,
 
 } // namespace
 
-QJsonObject SimulatedKeyboard::toJson() const {
-    QJsonObject object{{QStringLiteral("registryID"), static_cast<qint64>(registryID)},
-                       {QStringLiteral("usagePage"), static_cast<qint64>(usagePage)},
-                       {QStringLiteral("usage"), static_cast<qint64>(usage)},
-                       {QStringLiteral("refusesWrites"), refusesWrites},
-                       {QStringLiteral("refusedWrites"), refusedWrites}};
-    if (userKeyMapping) {
-        object.insert(propertyKey, *userKeyMapping);
+void SimulatedKeyboard::toJson(Json::Writer& out) const {
+    out.beginObject();
+    if (userKeyMapping.isValid()) {
+        writeVariant(out.key("UserKeyMapping"), userKeyMapping);
     }
-    return object;
+    out.key("refusedWrites").integer(refusedWrites);
+    out.key("refusesWrites").boolean(refusesWrites);
+    out.key("registryID").integer(registryID);
+    out.key("usage").integer(usage);
+    out.key("usagePage").integer(usagePage);
+    out.endObject();
 }
 
-SimulatedKeyboard SimulatedKeyboard::fromJson(const QJsonValue& value) {
-    const QJsonObject object = Json::toObject(value, u"keyboard");
+SimulatedKeyboard SimulatedKeyboard::fromJson(const Json::Value& value) {
+    const Json::Value& object = Json::toObject(value, "keyboard");
     SimulatedKeyboard keyboard;
-    keyboard.registryID = Json::required(object, u"registryID", Json::toInteger<std::uint64_t>);
-    keyboard.usagePage = Json::required(object, u"usagePage", Json::toInteger<std::uint32_t>);
-    keyboard.usage = Json::required(object, u"usage", Json::toInteger<std::uint32_t>);
-    keyboard.refusesWrites = Json::required(object, u"refusesWrites", Json::toBool);
-    keyboard.refusedWrites = Json::required(object, u"refusedWrites", Json::toInteger<int>);
-    if (object.contains(propertyKey)) {
-        keyboard.userKeyMapping = object.value(propertyKey);
+    keyboard.registryID = Json::required(object, "registryID", Json::toInteger<std::uint64_t>);
+    keyboard.usagePage = Json::required(object, "usagePage", Json::toInteger<std::uint32_t>);
+    keyboard.usage = Json::required(object, "usage", Json::toInteger<std::uint32_t>);
+    keyboard.refusesWrites = Json::required(object, "refusesWrites", Json::toBool);
+    keyboard.refusedWrites = Json::required(object, "refusedWrites", Json::toInteger<int>);
+    if (const Json::Value* property = Json::find(object, "UserKeyMapping")) {
+        keyboard.userKeyMapping = variant(*property);
     }
     return keyboard;
 }
@@ -112,10 +191,10 @@ QVariant SimulatedKeyboardServices::userKeyMapping(std::uint64_t registryID) {
     const std::vector<SimulatedKeyboard> keyboards =
         decode(file_.read()).value_or(std::vector<SimulatedKeyboard>{});
     const auto found = std::ranges::find(keyboards, registryID, &SimulatedKeyboard::registryID);
-    if (found == keyboards.end() || !found->userKeyMapping) {
+    if (found == keyboards.end()) {
         return {};
     }
-    return found->userKeyMapping->toVariant();
+    return found->userKeyMapping;
 }
 
 bool SimulatedKeyboardServices::setUserKeyMapping(std::uint64_t registryID, const QVariant& mapping) {
@@ -133,7 +212,7 @@ bool SimulatedKeyboardServices::setUserKeyMapping(std::uint64_t registryID, cons
             if (found->refusesWrites) {
                 ++found->refusedWrites;
             } else {
-                found->userKeyMapping = QJsonValue::fromVariant(mapping);
+                found->userKeyMapping = mapping;
                 accepted = true;
             }
             return encode(*keyboards);
@@ -162,7 +241,7 @@ void SimulatedKeyboardServices::setRefusesWrites(const QString& stateFolder, std
 }
 
 void SimulatedKeyboardServices::setRawUserKeyMapping(const QString& stateFolder, std::uint64_t registryID,
-                                                     const std::optional<QJsonValue>& property) {
+                                                     const QVariant& property) {
     editKeyboard(stateFolder, registryID,
                  [&](SimulatedKeyboard& keyboard) { keyboard.userKeyMapping = property; });
 }

@@ -3,9 +3,10 @@
 #include "KeyboardServices.h"
 #include "SimulatedStateFile.h"
 
-#include <QJsonObject>
-#include <QJsonValue>
+#include "foundation/JsonForward.h"
+
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -16,16 +17,16 @@ struct SimulatedKeyboard {
     std::uint64_t registryID = 0;
     std::uint32_t usagePage = 1;
     std::uint32_t usage = 6;
-    // The raw property, whatever its shape; none when the service has no such property.
-    std::optional<QJsonValue> userKeyMapping;
+    // The raw property, whatever its shape; invalid when the service has no such property.
+    QVariant userKeyMapping;
     bool refusesWrites = false;
     // How many writes this service has refused so far.
     int refusedWrites = 0;
 
     bool operator==(const SimulatedKeyboard&) const = default;
 
-    QJsonObject toJson() const;
-    static SimulatedKeyboard fromJson(const QJsonValue& value);
+    void toJson(Json::Writer& out) const;
+    static SimulatedKeyboard fromJson(const Json::Value& value);
 };
 
 // Keyboards that live in the Simulated state folder, shared by every process of one run.
@@ -43,7 +44,7 @@ public:
     static void plug(const QString& stateFolder, const SimulatedKeyboard& keyboard);
     static void setRefusesWrites(const QString& stateFolder, std::uint64_t registryID, bool refuses);
     static void setRawUserKeyMapping(const QString& stateFolder, std::uint64_t registryID,
-                                     const std::optional<QJsonValue>& property);
+                                     const QVariant& property);
 
 private:
     SimulatedStateFile file_;

@@ -11,10 +11,11 @@
 #include "keys/KeyCode.h"
 
 #include <QFile>
-#include <QJsonValue>
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace corvelle;
 
@@ -53,6 +54,20 @@ TEST(SimulatedKeyboards, OneStateForEveryObjectOnTheFolder) {
     EXPECT_EQ(second.services()[1].usage, 6u);
 }
 
+TEST(SimulatedKeyboards, RegistryIDsKeepTheWholeUnsignedRange) {
+    test::TempDir state;
+    constexpr std::uint64_t top = std::numeric_limits<std::uint64_t>::max();
+    SimulatedKeyboardServices::setKeyboards(state.path(), {keyboard(top), keyboard(0x8000000000000000u)});
+    SimulatedKeyboardServices services(state.path());
+    ASSERT_EQ(services.services().size(), 2u);
+    EXPECT_EQ(services.services()[0].registryID, top);
+    EXPECT_EQ(services.services()[1].registryID, 0x8000000000000000u);
+    EXPECT_TRUE(
+        services.setUserKeyMapping(top, HIDKeyMapping::toUserKeyMapping({HIDKeyMapping::capsToF18()})));
+    EXPECT_EQ(HIDKeyMapping::fromUserKeyMapping(services.userKeyMapping(top)),
+              std::vector<HIDKeyMapping>{HIDKeyMapping::capsToF18()});
+}
+
 TEST(SimulatedKeyboards, UnreadableStateListsNothingAndIsNotOverwritten) {
     test::TempDir state;
     QFile file(state.file(QStringLiteral("keyboards.json")));
@@ -72,7 +87,10 @@ TEST(SimulatedEventTap, RecordsPostedEventsExactlyAndInOrder) {
     EventRecord second{14, 0, false, 0xa00, 0, 123456789012345, 8, 0x390a00};
     ASSERT_TRUE(tap.post(first, EventTap::Location::session));
     ASSERT_TRUE(SimulatedEventTap(state.path()).post(second, EventTap::Location::hid));
-    EXPECT_EQ(SimulatedEventTap::postedEvents(state.path()), (std::vector<EventRecord>{first, second}));
+    const EventRecord third{12, 54, false, 0x8000000000100008u, -1, 0xFFFFFFFFFFFFFFFFu, 0, 0};
+    ASSERT_TRUE(tap.post(third, EventTap::Location::session));
+    EXPECT_EQ(SimulatedEventTap::postedEvents(state.path()),
+              (std::vector<EventRecord>{first, second, third}));
     EXPECT_EQ(first.userData, EventRecord::ownEventMarker) << "the 64-bit marker survives the file";
 }
 

@@ -15,7 +15,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonValue>
 #include <QUuid>
 #include <QtCore/qtestsupport_core.h>
 
@@ -73,8 +72,7 @@ QString writeJournal(const HyperKeyWorld& world, pid_t parent) {
 std::optional<std::vector<HIDKeyMapping>> mappings(const HyperKeyWorld& world, std::uint64_t keyboard) {
     for (const SimulatedKeyboard& k : SimulatedKeyboardServices::keyboards(world.state())) {
         if (k.registryID == keyboard) {
-            return HIDKeyMapping::fromUserKeyMapping(k.userKeyMapping ? k.userKeyMapping->toVariant()
-                                                                      : QVariant());
+            return HIDKeyMapping::fromUserKeyMapping(k.userKeyMapping);
         }
     }
     return std::nullopt;
@@ -182,8 +180,8 @@ TEST(HyperKeyController, StatusForEverySituation) {
          [](HyperKeyWorld& world) {
              SimulatedKeyboard other;
              other.registryID = 12;
-             other.userKeyMapping = QJsonValue::fromVariant(
-                 HIDKeyMapping::toUserKeyMapping({{HIDKeyMapping::capsLockUsage, 0x700000029}}));
+             other.userKeyMapping =
+                 HIDKeyMapping::toUserKeyMapping({{HIDKeyMapping::capsLockUsage, 0x700000029}});
              SimulatedKeyboardServices::plug(world.state(), other);
              world.run();
          },

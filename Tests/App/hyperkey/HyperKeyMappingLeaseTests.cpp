@@ -11,9 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonValue>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -63,7 +60,7 @@ SimulatedKeyboard refusing(SimulatedKeyboard keyboard) {
     return keyboard;
 }
 
-SimulatedKeyboard raw(std::uint64_t id, const QJsonValue& property) {
+SimulatedKeyboard raw(std::uint64_t id, const QVariant& property) {
     SimulatedKeyboard keyboard;
     keyboard.registryID = id;
     keyboard.userKeyMapping = property;
@@ -82,10 +79,9 @@ TEST(HyperKeyMappingLease, FirstRefreshMapsEveryKeyboardOrFailsWithoutChangingAn
         std::map<std::uint64_t, std::optional<Mappings>> after;
         std::vector<std::uint64_t> journaled;
     };
-    const QJsonValue extraKey =
-        QJsonDocument::fromJson(
-            R"([{"HIDKeyboardModifierMappingSrc": 1, "HIDKeyboardModifierMappingDst": 2, "Other": 3}])")
-            .array();
+    const QVariantList extraKey{QVariantMap{{QStringLiteral("HIDKeyboardModifierMappingSrc"), 1},
+                                            {QStringLiteral("HIDKeyboardModifierMappingDst"), 2},
+                                            {QStringLiteral("Other"), 3}}};
     const Case cases[] = {
         {"keyboards only, others' entries kept",
          {keyboard(11, Mappings{aToB}), keyboard(12, std::nullopt), withUsage(keyboard(13, Mappings{}), 2),
@@ -108,11 +104,7 @@ TEST(HyperKeyMappingLease, FirstRefreshMapsEveryKeyboardOrFailsWithoutChangingAn
          Failure::conflictingMapping,
          {{11, Mappings{xToF18}}},
          {}},
-        {"property that is no list",
-         {raw(11, QJsonValue(QStringLiteral("text")))},
-         Failure::conflictingMapping,
-         {},
-         {}},
+        {"property that is no list", {raw(11, QStringLiteral("text"))}, Failure::conflictingMapping, {}, {}},
         {"dictionary with a third key", {raw(11, extraKey)}, Failure::conflictingMapping, {}, {}},
         {"no keyboard at all", {withUsage(keyboard(13, Mappings{}), 2)}, Failure::unavailable, {}, {}},
         {"keyboard refusing the write",
@@ -136,7 +128,7 @@ TEST(HyperKeyMappingLease, FirstRefreshMapsEveryKeyboardOrFailsWithoutChangingAn
         EXPECT_TRUE(lease->stop());
         EXPECT_FALSE(QFile::exists(lease->journalPath()));
         for (const SimulatedKeyboard& k : c.keyboards) {
-            const auto original = k.userKeyMapping ? k.userKeyMapping->toVariant() : QVariant();
+            const auto original = k.userKeyMapping;
             EXPECT_EQ(world.mappings(k.registryID), HIDKeyMapping::fromUserKeyMapping(original))
                 << k.registryID;
         }
@@ -158,8 +150,8 @@ TEST(HyperKeyMappingLease, LaterScansFollowTheKeyboards) {
          {11, 12}},
         {"a mapping reset by someone else",
          [](LeaseWorld& world, HyperKeyMappingLease&) {
-             SimulatedKeyboardServices::setRawUserKeyMapping(
-                 world.state(), 11, QJsonValue::fromVariant(HIDKeyMapping::toUserKeyMapping({aToB})));
+             SimulatedKeyboardServices::setRawUserKeyMapping(world.state(), 11,
+                                                             HIDKeyMapping::toUserKeyMapping({aToB}));
          },
          Failure::conflictingMapping,
          {11}},
@@ -204,8 +196,8 @@ TEST(HyperKeyMappingLease, StopRestoresOnceAndLaterCallsTouchNothing) {
     EXPECT_EQ(world.mappings(11), (Mappings{identityCapsLock, aToB}));
     EXPECT_TRUE(world.journalNames().isEmpty());
 
-    SimulatedKeyboardServices::setRawUserKeyMapping(
-        world.state(), 11, QJsonValue::fromVariant(HIDKeyMapping::toUserKeyMapping({caps})));
+    SimulatedKeyboardServices::setRawUserKeyMapping(world.state(), 11,
+                                                    HIDKeyMapping::toUserKeyMapping({caps}));
     EXPECT_TRUE(lease->stop());
     EXPECT_EQ(world.mappings(11), Mappings{caps});
     EXPECT_EQ(failureOf([&] { lease->refresh(false); }), HyperKeyMappingLease::Failure::recoveryUnavailable);
@@ -216,8 +208,8 @@ TEST(HyperKeyMappingLease, StopKeepsChangesOthersMadeMeanwhile) {
     world.plug({keyboard(11, Mappings{identityCapsLock})});
     auto lease = world.lease();
     lease->refresh(true);
-    SimulatedKeyboardServices::setRawUserKeyMapping(
-        world.state(), 11, QJsonValue::fromVariant(HIDKeyMapping::toUserKeyMapping({caps, aToB})));
+    SimulatedKeyboardServices::setRawUserKeyMapping(world.state(), 11,
+                                                    HIDKeyMapping::toUserKeyMapping({caps, aToB}));
 
     EXPECT_TRUE(lease->stop());
     EXPECT_EQ(world.mappings(11), (Mappings{aToB, identityCapsLock}));

@@ -8,7 +8,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonValue>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -44,7 +43,7 @@ SimulatedKeyboard keyboard(std::uint64_t registryID, const std::optional<Mapping
     SimulatedKeyboard result;
     result.registryID = registryID;
     if (mappings) {
-        result.userKeyMapping = QJsonValue::fromVariant(HIDKeyMapping::toUserKeyMapping(*mappings));
+        result.userKeyMapping = HIDKeyMapping::toUserKeyMapping(*mappings);
     }
     return result;
 }
@@ -96,8 +95,7 @@ void LeaseWorld::plug(const std::vector<SimulatedKeyboard>& keyboards) {
 std::optional<Mappings> LeaseWorld::mappings(std::uint64_t registryID) const {
     for (const SimulatedKeyboard& k : SimulatedKeyboardServices::keyboards(state())) {
         if (k.registryID == registryID) {
-            return HIDKeyMapping::fromUserKeyMapping(k.userKeyMapping ? k.userKeyMapping->toVariant()
-                                                                      : QVariant());
+            return HIDKeyMapping::fromUserKeyMapping(k.userKeyMapping);
         }
     }
     return std::nullopt;

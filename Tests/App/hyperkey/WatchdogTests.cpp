@@ -195,8 +195,8 @@ TEST(Watchdog, NormalStopEndsItWithoutTouchingTheKeyboards) {
 TEST(Watchdog, LatePulseWhileParkedOnTheLockCancelsTheRecovery) {
     LeaseWorld world;
     prepare(world);
-    SimulatedKeyboardServices::setRawUserKeyMapping(
-        world.state(), 11, QJsonValue::fromVariant(HIDKeyMapping::toUserKeyMapping({aToB, caps})));
+    SimulatedKeyboardServices::setRawUserKeyMapping(world.state(), 11,
+                                                    HIDKeyMapping::toUserKeyMapping({aToB, caps}));
     const QString journal = world.writeJournal({::getpid(), Uptime::now(), {{11, Mappings{aToB}}}});
     auto [channel, child] = HeartbeatSocket::pair();
     const std::vector<std::string> texts = world.environment();
@@ -256,8 +256,8 @@ TEST(Watchdog, GivesUpAfterTheTwelfthFailedRestore) {
 TEST(Watchdog, LegacyModeRecoversFromTheJournalsOwnHeartbeat) {
     LeaseWorld world;
     prepare(world);
-    SimulatedKeyboardServices::setRawUserKeyMapping(
-        world.state(), 11, QJsonValue::fromVariant(HIDKeyMapping::toUserKeyMapping({aToB, caps})));
+    SimulatedKeyboardServices::setRawUserKeyMapping(world.state(), 11,
+                                                    HIDKeyMapping::toUserKeyMapping({aToB, caps}));
     const double heartbeat = Uptime::now();
     const QString journal = world.writeJournal({::getpid(), heartbeat, {{11, Mappings{aToB}}}});
     const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
@@ -345,8 +345,8 @@ TEST(WatchdogGate, EveryWatchdogFormEndsAtOnceDoingOnlyWhatItSays) {
         }
         LeaseWorld world;
         prepare(world);
-        SimulatedKeyboardServices::setRawUserKeyMapping(
-            world.state(), 11, QJsonValue::fromVariant(HIDKeyMapping::toUserKeyMapping({aToB, caps})));
+        SimulatedKeyboardServices::setRawUserKeyMapping(world.state(), 11,
+                                                        HIDKeyMapping::toUserKeyMapping({aToB, caps}));
         const pid_t dead = deadProcess();
         const HyperKeyMappingJournal::Entry entry{11, Mappings{aToB}};
         const auto newName = [] {

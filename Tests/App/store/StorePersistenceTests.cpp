@@ -1,6 +1,7 @@
 #include "EventLoopWait.h"
 #include "QtPrinters.h"
 #include "app/AppServices.h"
+#include "foundation/Json.h"
 #include "foundation/Uptime.h"
 #include "keys/KeyCode.h"
 #include "settings/SettingsDocument.h"
@@ -247,8 +248,7 @@ TEST(StorePersistence, ReadFileIsValidatedAndOnlyFreshDefaultsFollowTheSystemVer
         stored.liquidGlassEnabled = true;
         stored.deadZone = 5;
         if (c.fileExists) {
-            QJsonObject document = stored.toJson();
-            writeFile(world.settingsPath(), QJsonDocument(document).toJson());
+            writeFile(world.settingsPath(), Json::encode(stored, Json::Writer::Layout::indented));
         }
         const QByteArray written = c.fileExists ? readAll(world.settingsPath()) : QByteArray();
         auto store = world.makeStore();

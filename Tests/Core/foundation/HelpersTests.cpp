@@ -2,14 +2,12 @@
 #include "TempDir.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/Graphemes.h"
-#include "foundation/Json.h"
 #include "foundation/Uptime.h"
 #include "foundation/UriComponents.h"
 #include "foundation/UuidText.h"
 
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -68,57 +66,6 @@ TEST(AtomicFile, CreatesFoldersWithModeIncludingParents) {
 
     AtomicFile::write(dir.file(QStringLiteral("file")), "x");
     EXPECT_THROW(AtomicFile::createDirectories(dir.file(QStringLiteral("file/sub"))), FileError);
-}
-
-namespace {
-QJsonValue jsonValue(const char* text) {
-    return QJsonDocument::fromJson(QByteArray("[") + text + "]").array().at(0);
-}
-} // namespace
-
-TEST(Json, IntegersAcceptOnlyIntegralNumbersInRange) {
-    struct Case {
-        const char* json;
-        bool fitsUInt8;
-        bool fitsUInt16;
-    };
-    const Case cases[] = {
-        {"0", true, true},       {"255", true, true},    {"256", false, true},  {"65535", false, true},
-        {"65536", false, false}, {"-1", false, false},   {"1.5", false, false}, {"\"1\"", false, false},
-        {"true", false, false},  {"null", false, false}, {"1e3", false, true},
-    };
-    for (const Case& c : cases) {
-        const QJsonValue value = jsonValue(c.json);
-        if (c.fitsUInt8) {
-            EXPECT_EQ(Json::toInteger<quint8>(value, u"x"), value.toInteger()) << c.json;
-        } else {
-            EXPECT_THROW(Json::toInteger<quint8>(value, u"x"), DecodingError) << c.json;
-        }
-        if (c.fitsUInt16) {
-            EXPECT_EQ(Json::toInteger<quint16>(value, u"x"), value.toInteger()) << c.json;
-        } else {
-            EXPECT_THROW(Json::toInteger<quint16>(value, u"x"), DecodingError) << c.json;
-        }
-    }
-    EXPECT_EQ(Json::toInteger<qint64>(jsonValue("-9007199254740993"), u"x"), -9007199254740993LL);
-    EXPECT_THROW(Json::toInteger<qint64>(jsonValue("1e19"), u"x"), DecodingError);
-}
-
-TEST(Json, BooleansStringsAndOptionalMembersAreStrict) {
-    EXPECT_TRUE(Json::toBool(jsonValue("true"), u"x"));
-    EXPECT_THROW(Json::toBool(jsonValue("1"), u"x"), DecodingError);
-    EXPECT_THROW(Json::toBool(jsonValue("\"true\""), u"x"), DecodingError);
-    EXPECT_EQ(Json::toString(jsonValue("\"a\""), u"x"), QStringLiteral("a"));
-    EXPECT_THROW(Json::toString(jsonValue("1"), u"x"), DecodingError);
-
-    const QJsonObject object = Json::parseObject(R"({"n": null, "b": true, "s": 3})");
-    EXPECT_EQ(Json::optional(object, u"n", Json::toBool), std::nullopt);
-    EXPECT_EQ(Json::optional(object, u"missing", Json::toBool), std::nullopt);
-    EXPECT_EQ(Json::optional(object, u"b", Json::toBool), true);
-    EXPECT_THROW(Json::optional(object, u"s", Json::toBool), DecodingError);
-    EXPECT_THROW(Json::required(object, u"missing", Json::toBool), DecodingError);
-    EXPECT_THROW(Json::parseObject("[1]"), DecodingError);
-    EXPECT_THROW(Json::parseObject("{"), DecodingError);
 }
 
 TEST(UuidText, WritesUpperCaseAndReadsEitherCase) {

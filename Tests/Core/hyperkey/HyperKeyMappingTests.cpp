@@ -3,11 +3,15 @@
 #include "hyperkey/HIDKeyMapping.h"
 #include "hyperkey/HyperKeyMappingJournal.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QVariantList>
 #include <QVariantMap>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace corvelle;
 
@@ -142,6 +146,15 @@ TEST(HyperKeyMappingJournal, RoundTripsCompactlyAndWritesOriginalsOnlyWhenKnown)
         QJsonDocument::fromJson(encoded).object().value(QStringLiteral("entries")).toArray();
     EXPECT_TRUE(entries[1].toObject().contains(QStringLiteral("originalMappings")));
     EXPECT_FALSE(entries[2].toObject().contains(QStringLiteral("originalMappings")));
+}
+
+TEST(HyperKeyMappingJournal, KeepsServicesAndUsagesOverTheWholeUnsignedRange) {
+    constexpr std::uint64_t top = std::numeric_limits<std::uint64_t>::max();
+    const HyperKeyMappingJournal journal{
+        12, 1.5, {{0x8000000000000000u, Mappings{{top, 0x8000000000000001u}}}, {top, std::nullopt}}};
+    const QByteArray encoded = journal.encoded();
+    EXPECT_TRUE(encoded.contains("\"serviceID\":18446744073709551615")) << encoded.toStdString();
+    EXPECT_EQ(HyperKeyMappingJournal::decode(encoded), journal);
 }
 
 TEST(HyperKeyMappingJournal, DecodingIsStrict) {

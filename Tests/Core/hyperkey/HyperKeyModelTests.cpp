@@ -1,5 +1,5 @@
+#include "JsonText.h"
 #include "QtPrinters.h"
-#include "foundation/Json.h"
 #include "hyperkey/HyperKeyConfiguration.h"
 #include "hyperkey/HyperKeyModifierPolicy.h"
 #include "keys/EventFlags.h"
@@ -11,7 +11,7 @@ using namespace corvelle;
 
 namespace {
 HyperKeyConfiguration decode(const char* text) {
-    return HyperKeyConfiguration::fromJson(Json::parseObject(text));
+    return test::fromJsonText<HyperKeyConfiguration>(text);
 }
 } // namespace
 
@@ -103,7 +103,7 @@ TEST(HyperKeyConfiguration, RefusesMembersOfTheWrongType) {
     for (const char* text : refused) {
         EXPECT_THROW(decode(text), DecodingError) << text;
     }
-    EXPECT_THROW(HyperKeyConfiguration::fromJson(QJsonValue(true)), DecodingError);
+    EXPECT_THROW(decode("true"), DecodingError);
 }
 
 TEST(HyperKeyConfiguration, RoundTripWritesEveryMemberButTheLegacyOne) {
@@ -114,12 +114,11 @@ TEST(HyperKeyConfiguration, RoundTripWritesEveryMemberButTheLegacyOne) {
     configuration.wheelTrigger = HyperWheelTrigger::keyAndSpace;
     configuration.doubleTapOriginalKey = true;
 
-    const QJsonObject json = configuration.toJson();
-    EXPECT_EQ(HyperKeyConfiguration::fromJson(json), configuration);
-    EXPECT_FALSE(json.contains(QStringLiteral("doubleTapCapsLock")));
-    EXPECT_EQ(json.size(), 5);
-    EXPECT_EQ(HyperKeyConfiguration::fromJson(HyperKeyConfiguration::disabled().toJson()),
-              HyperKeyConfiguration::disabled());
+    const Json::Document json = Json::Document::parse(Json::encode(configuration));
+    EXPECT_EQ(HyperKeyConfiguration::fromJson(json.root()), configuration);
+    EXPECT_FALSE(Json::find(json.root(), "doubleTapCapsLock"));
+    EXPECT_EQ(json.root().MemberCount(), 5u);
+    EXPECT_EQ(test::roundTrip(HyperKeyConfiguration::disabled()), HyperKeyConfiguration::disabled());
 }
 
 TEST(HyperKeyConfiguration, DerivedValues) {

@@ -1,4 +1,5 @@
 #include "QtPrinters.h"
+#include "foundation/Json.h"
 #include "hyperkey/HyperKeyConfiguration.h"
 #include "keys/KeyChord.h"
 #include "keys/KeyCode.h"
@@ -122,6 +123,5 @@ TEST(KeyLabels, ModifiersReadAsThisDesktopNamesThem) {
     }
     // What the settings hold is the older names: only the display changes.
     EXPECT_EQ(HyperKeySource::rightCommand().label, QStringLiteral("右 Command"));
-    EXPECT_EQ(HyperKeySource::rightOption().toJson().value(QStringLiteral("label")),
-              QStringLiteral("右 Option"));
+    EXPECT_EQ(Json::encode(HyperKeySource::rightOption()), R"({"code":61,"label":"右 Option"})");
 }

@@ -1,11 +1,9 @@
+#include "JsonText.h"
 #include "QtPrinters.h"
-#include "foundation/Json.h"
 #include "keys/CancellationMode.h"
 #include "keys/KeyChord.h"
 #include "keys/KeyCode.h"
 #include "keys/Shortcut.h"
-
-#include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
@@ -125,14 +123,14 @@ TEST(Shortcut, PresetsAndRawValues) {
 }
 
 TEST(KeyChord, JsonForms) {
-    auto parse = [](const char* text) { return KeyChord::fromJson(Json::parseObject(text)); };
+    auto parse = [](const char* text) { return test::fromJsonText<KeyChord>(text); };
     const KeyChord withNull = parse(R"({"modifiers": 3, "key": null})");
     EXPECT_EQ(withNull, parse(R"({"modifiers": 3})"));
-    EXPECT_FALSE(withNull.toJson().contains(QStringLiteral("key")));
+    EXPECT_EQ(Json::encode(withNull), R"({"modifiers":3})");
 
     const KeyChord full = parse(R"({"modifiers": 9, "key": {"code": 12, "label": "Q"}})");
     EXPECT_EQ(full, chord(9, KeyInput{KeyCode::q, QStringLiteral("Q")}));
-    EXPECT_EQ(KeyChord::fromJson(full.toJson()), full);
+    EXPECT_EQ(test::roundTrip(full), full);
     EXPECT_EQ(parse(R"({"modifiers": 200})").modifiers.rawValue, 200) << "reading does not validate";
 
     const char* refused[] = {

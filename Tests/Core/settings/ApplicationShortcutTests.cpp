@@ -1,5 +1,5 @@
+#include "JsonText.h"
 #include "QtPrinters.h"
-#include "foundation/Json.h"
 #include "keys/KeyCode.h"
 #include "settings/ApplicationShortcut.h"
 #include "settings/Configuration.h"
@@ -77,16 +77,13 @@ struct Fixture {
 } // namespace
 
 TEST(ApplicationShortcut, MigrationMarkFollowsThePresenceOfTheHyperMember) {
-    const QJsonObject base{
-        {QStringLiteral("id"), QStringLiteral("6f1c2a3b-4d5e-4f60-8a7b-9c0d1e2f3a4b")},
-        {QStringLiteral("application"), app(QStringLiteral("Mail")).toJson()},
-    };
-    const ApplicationShortcut legacy = ApplicationShortcut::fromJson(base);
+    const QByteArray base = R"("id": "6f1c2a3b-4d5e-4f60-8a7b-9c0d1e2f3a4b", "application": )" +
+                            Json::encode(app(QStringLiteral("Mail")));
+    const ApplicationShortcut legacy = test::fromJsonText<ApplicationShortcut>("{" + base + "}");
     EXPECT_TRUE(legacy.needsHyperMigration());
 
-    QJsonObject withNull = base;
-    withNull.insert(QStringLiteral("hyperShortcut"), QJsonValue());
-    const ApplicationShortcut current = ApplicationShortcut::fromJson(withNull);
+    const ApplicationShortcut current =
+        test::fromJsonText<ApplicationShortcut>("{" + base + R"(, "hyperShortcut": null})");
     EXPECT_FALSE(current.needsHyperMigration());
     EXPECT_FALSE(current.hyperShortcut);
     EXPECT_EQ(current.id, QUuid::fromString(u"6F1C2A3B-4D5E-4F60-8A7B-9C0D1E2F3A4B"));
@@ -95,17 +92,17 @@ TEST(ApplicationShortcut, MigrationMarkFollowsThePresenceOfTheHyperMember) {
 
 TEST(ApplicationShortcut, JsonElement) {
     const ApplicationShortcut bare(app(QStringLiteral("Mail")));
-    const QJsonObject written = bare.toJson();
-    EXPECT_FALSE(written.contains(u"shortcut"));
-    ASSERT_TRUE(written.contains(u"hyperShortcut"));
-    EXPECT_TRUE(written.value(u"hyperShortcut").isNull());
-    EXPECT_EQ(written.value(u"id").toString(), bare.id.toString(QUuid::WithoutBraces).toUpper());
+    const Json::Document written = Json::Document::parse(Json::encode(bare));
+    EXPECT_FALSE(Json::find(written.root(), "shortcut"));
+    ASSERT_TRUE(Json::find(written.root(), "hyperShortcut"));
+    EXPECT_TRUE(Json::find(written.root(), "hyperShortcut")->IsNull());
+    EXPECT_EQ(Json::required(written.root(), "id", Json::toString),
+              bare.id.toString(QUuid::WithoutBraces).toUpper());
 
     const ApplicationShortcut full(app(QStringLiteral("Mail")), chord(control | command, letterT),
                                    chord(shift, digit1));
-    const ApplicationShortcut reread = ApplicationShortcut::fromJson(full.toJson());
-    EXPECT_EQ(reread, full);
-    EXPECT_EQ(ApplicationShortcut::fromJson(bare.toJson()), bare);
+    EXPECT_EQ(test::roundTrip(full), full);
+    EXPECT_EQ(test::roundTrip(bare), bare);
 }
 
 TEST(ApplicationShortcut, ChordPredicates) {

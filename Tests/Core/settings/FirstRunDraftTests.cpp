@@ -4,6 +4,7 @@
 #include "settings/FirstRunDraft.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -192,7 +193,10 @@ TEST(FirstRunDraftDocument, LenientAndRefusedDocuments) {
     base.insert(QStringLiteral("shortcutEnabled"), false);
     base.insert(QStringLiteral("hyperKey"), QJsonObject{{QStringLiteral("includesShift"), false}});
     base.insert(QStringLiteral("unknown"), 1);
-    const FirstRunDraft lenient = FirstRunDraft::fromJson(base);
+    auto decode = [](const QJsonObject& object) {
+        return FirstRunDraft::decode(QJsonDocument(object).toJson());
+    };
+    const FirstRunDraft lenient = decode(base);
     EXPECT_FALSE(lenient.shortcutEnabled);
     EXPECT_FALSE(lenient.hyperKey.includesShift);
     EXPECT_TRUE(lenient.hyperKey.enabled) << "the nested object takes its own defaults";
@@ -203,7 +207,7 @@ TEST(FirstRunDraftDocument, LenientAndRefusedDocuments) {
         if (missing.isNull()) {
             object.insert(QStringLiteral("shortcutEnabled"), missing);
         }
-        EXPECT_TRUE(FirstRunDraft::fromJson(object).shortcutEnabled);
+        EXPECT_TRUE(decode(object).shortcutEnabled);
     }
 
     struct Case {
@@ -234,7 +238,7 @@ TEST(FirstRunDraftDocument, LenientAndRefusedDocuments) {
         if (!c.value.isUndefined()) {
             object.insert(QString::fromUtf8(c.member), c.value);
         }
-        EXPECT_THROW(FirstRunDraft::fromJson(object), DecodingError)
+        EXPECT_THROW(decode(object), DecodingError)
             << c.member << " "
             << QJsonDocument(QJsonObject{{"v", c.value}}).toJson(QJsonDocument::Compact).toStdString();
     }

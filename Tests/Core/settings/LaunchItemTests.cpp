@@ -1,5 +1,5 @@
+#include "JsonText.h"
 #include "QtPrinters.h"
-#include "foundation/Json.h"
 #include "settings/LaunchItem.h"
 
 #include <QDir>
@@ -71,11 +71,11 @@ TEST(LaunchItem, UrlOfEachKind) {
 TEST(LaunchItem, JsonForms) {
     const LaunchItem item{QStringLiteral("终端"), QStringLiteral("/usr/share/applications/t.desktop"),
                           LaunchItem::Kind::application};
-    const QJsonObject json = item.toJson();
-    EXPECT_EQ(json.value(QStringLiteral("kind")).toString(), QStringLiteral("application"));
-    EXPECT_EQ(LaunchItem::fromJson(json), item);
-    const LaunchItem folder = LaunchItem::fromJson(
-        Json::parseObject(R"({"name": "Home", "target": "~/x", "kind": "folder", "extra": 1})"));
+    const Json::Document json = Json::Document::parse(Json::encode(item));
+    EXPECT_EQ(Json::required(json.root(), "kind", Json::toString), QStringLiteral("application"));
+    EXPECT_EQ(LaunchItem::fromJson(json.root()), item);
+    const LaunchItem folder =
+        test::fromJsonText<LaunchItem>(R"({"name": "Home", "target": "~/x", "kind": "folder", "extra": 1})");
     EXPECT_EQ(folder, (LaunchItem{QStringLiteral("Home"), QStringLiteral("~/x"), LaunchItem::Kind::folder}));
 
     const char* refused[] = {
@@ -89,7 +89,7 @@ TEST(LaunchItem, JsonForms) {
         R"({"name": "a", "target": "b", "kind": 0})",
     };
     for (const char* text : refused) {
-        EXPECT_THROW(LaunchItem::fromJson(Json::parseObject(text)), DecodingError) << text;
+        EXPECT_THROW(test::fromJsonText<LaunchItem>(text), DecodingError) << text;
     }
-    EXPECT_THROW(LaunchItem::fromJson(QJsonValue(QStringLiteral("folder"))), DecodingError);
+    EXPECT_THROW(test::fromJsonText<LaunchItem>(R"("folder")"), DecodingError);
 }
