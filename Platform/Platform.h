@@ -11,6 +11,7 @@
 #include "ScreenCapture.h"
 #include "SystemEvents.h"
 #include "SystemTray.h"
+#include "WindowFocus.h"
 #include "Workspace.h"
 
 #include <QString>
@@ -36,6 +37,7 @@ struct Platform {
     std::unique_ptr<SystemTray> systemTray;
     KeyboardGrab::Factory keyboardGrab;
     KeyboardLayout::Source keyboardLayout;
+    std::unique_ptr<WindowFocus> windowFocus;
 
     // The Simulated platform when CORVELLE_PLATFORM is "simulated", on the state folder that
     // CORVELLE_SIMULATED_STATE names; the Linux desktop otherwise. Made once the GUI application exists, if

@@ -9,6 +9,7 @@
 #include "kit/ApplicationPalette.h"
 #include "kit/SymbolIcon.h"
 #include "kit/UiEnvironment.h"
+#include "mainwindow/MessageAlertPresenter.h"
 #include "mainwindow/SettingsView.h"
 #include "store/Store.h"
 #include "support/SupportService.h"
@@ -64,6 +65,7 @@ AppDelegate::AppDelegate(Platform& platform, AppDelegateCollaborators collaborat
     feedback_ = collaborators_.makeFeedback();
     // Read before launching can set it.
     support_ = collaborators_.makeSupport(hasLaunched());
+    alerts_ = std::make_unique<MessageAlertPresenter>(*store_);
 
     installMainMenu();
     windows_ = std::make_unique<AppWindows>(AppWindows::Hosts{
@@ -97,7 +99,8 @@ QWidget* AppDelegate::makeSettingsView() {
                                 .feedback = guarded(&AppDelegate::showFeedback),
                                 .showSupport = guarded(&AppDelegate::showSupport),
                                 .showAbout = guarded(&AppDelegate::showAbout),
-                            });
+                            },
+                            platform_, *alerts_);
 }
 
 AppDelegate::~AppDelegate() {

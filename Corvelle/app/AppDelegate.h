@@ -25,6 +25,7 @@ namespace corvelle {
 class ActivationPolicyRecorder;
 class ReopenChannel;
 class FeedbackStore;
+class MessageAlertPresenter;
 class StatusItem;
 class SupportService;
 class UpdateService;
@@ -114,6 +115,8 @@ private:
     std::unique_ptr<Store> store_;
     std::unique_ptr<FeedbackStore> feedback_;
     std::unique_ptr<SupportService> support_;
+    // The one presenter of the store's message, for every window that shows it.
+    std::unique_ptr<MessageAlertPresenter> alerts_;
     std::unique_ptr<UpdateService> updates_;
     std::unique_ptr<StatusItem> statusItem_;
     QList<QMenu*> mainMenu_;

@@ -46,6 +46,21 @@ void Sheet::done(int result) {
     QDialog::done(result);
 }
 
+void Sheet::setDismissRequest(std::function<bool()> request) {
+    dismissRequest_ = std::move(request);
+}
+
+void Sheet::reject() {
+    if (dismissRequest_) {
+        const QPointer<Sheet> self(this);
+        const bool agreed = dismissRequest_();
+        if (!self || !agreed || !isVisible()) {
+            return;
+        }
+    }
+    QDialog::reject();
+}
+
 void Sheet::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), UiEnvironment::shared().colors().windowBackground);

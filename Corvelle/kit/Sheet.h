@@ -13,7 +13,7 @@ namespace corvelle {
 // A dialog sheet: window-modal, of a fixed size, painted on the window background in the sheet palette of
 // the colour scheme in force. Return and Enter confirm, Esc cancels. Work that needs the sheet on screen
 // starts when it is first shown, once, and stops as it closes; the sheet reports one outcome at most, and
-// nothing once it is closed.
+// nothing once it is closed. Its presenter may refuse to let the user close it.
 class Sheet : public QDialog {
     Q_OBJECT
 
@@ -21,6 +21,10 @@ public:
     Sheet(const QString& title, QSize size, QWidget* parent = nullptr);
 
     void done(int result) override;
+    // Esc, the close button and reject() close the sheet only when `request` agrees; an outcome or done()
+    // always closes it.
+    void setDismissRequest(std::function<bool()> request);
+    void reject() override;
 
 protected:
     // Colours the sheet and follows the scheme from then on; the subclass calls it at the end of its
@@ -48,6 +52,7 @@ private:
 
     void recolor();
 
+    std::function<bool()> dismissRequest_;
     bool started_ = false;
     bool finished_ = false;
 };

@@ -4,6 +4,7 @@
 #include "Linux/LinuxEventTap.h"
 #include "Linux/LinuxKeyboardServices.h"
 #include "Linux/LinuxSystemTray.h"
+#include "Linux/LinuxWindowFocus.h"
 #include "Linux/LinuxWorkspace.h"
 #include "Linux/LogindSystemEvents.h"
 #include "Linux/X11Compositor.h"
@@ -29,6 +30,7 @@ Platform Platform::linuxDesktop() {
         .systemTray = std::make_unique<LinuxSystemTray>(),
         .keyboardGrab = &X11KeyboardGrab::forWindow,
         .keyboardLayout = &XkbKeyboardLayout::current,
+        .windowFocus = std::make_unique<LinuxWindowFocus>(),
     };
 }
 

@@ -11,6 +11,7 @@
 #include "Simulated/SimulatedKeyboardServices.h"
 #include "Simulated/SimulatedSystemEvents.h"
 #include "Simulated/SimulatedSystemTray.h"
+#include "Simulated/SimulatedWindowFocus.h"
 #include "Simulated/SimulatedWorkspace.h"
 
 namespace corvelle {
@@ -32,6 +33,8 @@ Platform Platform::simulated(const QString& stateFolder) {
             [stateFolder](QWindow&) { return std::make_unique<SimulatedKeyboardGrab>(stateFolder); },
         // The windows are the desktop's own, and so are their key events.
         .keyboardLayout = &XkbKeyboardLayout::current,
+        // Set by the test; nothing in a run of the program is key until then.
+        .windowFocus = std::make_unique<SimulatedWindowFocus>(),
     };
 }
 

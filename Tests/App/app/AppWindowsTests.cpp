@@ -191,7 +191,9 @@ TEST_F(Windows, ClosedWindowsComeBackAsTheyWereExceptTheSupportWindow) {
     EXPECT_EQ(&firstView->support(), &support);
     firstSupport->close();
 
-    support.setReminder({.selfReportedSupportAt = QDateTime::currentDateTimeUtc()});
+    SupportReminderState reported = support.reminder();
+    reported.selfReportedSupportAt = QDateTime::currentDateTimeUtc();
+    support.setReminder(reported);
     windows->showSupport();
     ASSERT_NE(windows->supportWindow(), firstSupport.data()) << "a closed support window is built anew";
     auto* secondView = qobject_cast<SupportView*>(windows->supportWindow()->content());

@@ -1,0 +1,71 @@
+#include "mainwindow/MainWindowWorld.h"
+
+#include "foundation/AtomicFile.h"
+#include "settings/SettingsDocument.h"
+
+#include <QCoroSignal>
+
+namespace corvelle::test {
+
+ScriptedSupport::ScriptedSupport(const QDateTime* now, bool existingInstallation)
+    : SupportService(existingInstallation, [now] { return *now; }) {
+    SupportReminderState counting = reminder();
+    counting.startedAt = now->addDays(-200);
+    setReminder(counting);
+}
+
+QCoro::Task<> ScriptedSupport::prepareReminder() {
+    ++preparations;
+    if (preparationWaits) {
+        ++waiting;
+        co_await qCoro(this, &ScriptedSupport::preparationsFinished);
+        --waiting;
+    }
+}
+
+void ScriptedSupport::markReminderShown() {
+    ++shownMarks;
+    due = false;
+}
+
+void ScriptedSupport::finishPreparations() {
+    Q_EMIT preparationsFinished();
+}
+
+MainWindowWorld::MainWindowWorld()
+    : editorEntry(DesktopFixture::addEntry(
+          storeWorld.desktop.systemApplications(), QStringLiteral("org.example.Editor.desktop"),
+          QStringLiteral("Name=文本编辑器\nExec=editor\nIcon=") +
+              storeWorld.desktop.addIcon(QStringLiteral("editor"), QColor(220, 40, 40)))),
+      store([this] {
+          AtomicFile::write(storeWorld.settingsPath(), SettingsDocument::encode(settled(editor())));
+          return storeWorld.makeStore();
+      }()),
+      support(&now, true), alerts(*store) {}
+
+Configuration MainWindowWorld::settled(const LaunchItem& north) {
+    Configuration configuration;
+    configuration.hasCompletedOnboarding = true;
+    configuration.hyperKey.enabled = false;
+    configuration.slots[Direction(Direction::north).rawValue()] = north;
+    return configuration;
+}
+
+LaunchItem MainWindowWorld::editor() const {
+    return {QStringLiteral("旧名字"), editorEntry, LaunchItem::Kind::application};
+}
+
+SettingsViewModel::Actions MainWindowWorld::actions() {
+    return {
+        .preview = [this] { ++previews; },
+        .feedback = [this] { ++feedbacks; },
+        .showSupport = [this] { ++supportWindows; },
+        .showAbout = [this] { ++abouts; },
+    };
+}
+
+SimulatedWindowFocus& MainWindowWorld::focus() const {
+    return static_cast<SimulatedWindowFocus&>(*storeWorld.hyper.platform.windowFocus);
+}
+
+} // namespace corvelle::test
