@@ -32,13 +32,14 @@ void ScriptedSupport::finishPreparations() {
     Q_EMIT preparationsFinished();
 }
 
-MainWindowWorld::MainWindowWorld()
+MainWindowWorld::MainWindowWorld(const std::optional<QByteArray>& settingsFile)
     : editorEntry(DesktopFixture::addEntry(
           storeWorld.desktop.systemApplications(), QStringLiteral("org.example.Editor.desktop"),
           QStringLiteral("Name=文本编辑器\nExec=editor\nIcon=") +
               storeWorld.desktop.addIcon(QStringLiteral("editor"), QColor(220, 40, 40)))),
-      store([this] {
-          AtomicFile::write(storeWorld.settingsPath(), SettingsDocument::encode(settled(editor())));
+      store([&] {
+          AtomicFile::write(storeWorld.settingsPath(),
+                            settingsFile.value_or(SettingsDocument::encode(settled(editor()))));
           return storeWorld.makeStore();
       }()),
       support(&now, true), alerts(*store) {}

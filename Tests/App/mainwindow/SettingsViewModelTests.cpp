@@ -150,13 +150,16 @@ TEST(SettingsViewModel, TheInvitationIsNotPreparedUnlessEveryTestHolds) {
         const char* name;
         std::function<void(ModelWorld&)> arrange;
     };
-    static QWindow other;
-    other.setTitle(QStringLiteral("Corvelle"));
     const Case cases[] = {
         {"not due", [](ModelWorld& w) { w.support.due = false; }},
         {"application inactive", [](ModelWorld& w) { w.focus().setApplicationActive(false); }},
         {"no key window", [](ModelWorld& w) { w.focus().setKeyWindow(nullptr); }},
-        {"another window of the same title", [](ModelWorld& w) { w.focus().setKeyWindow(&other); }},
+        {"another window of the same title",
+         [](ModelWorld& w) {
+             auto& other = *w.windows.emplace_back(std::make_unique<QWindow>());
+             other.setTitle(QStringLiteral("Corvelle"));
+             w.focus().setKeyWindow(&other);
+         }},
         {"the main window under another title",
          [](ModelWorld& w) { w.mainWindow.setTitle(QStringLiteral("关于 Corvelle")); }},
         {"a sheet on the main window",

@@ -140,6 +140,25 @@ TEST(SettingsView, TheWheelPageAndTheShortcutsPageRenderInBothSchemes) {
     }
 }
 
+TEST(SettingsView, AStorageFailureShowsAsAWarningUnderTheToolbar) {
+    test::MainWindowWorld world(QByteArray("{ not json"));
+    ASSERT_TRUE(world.store->persistenceError());
+    test::EnvironmentScope environment(ColorScheme::light);
+    SettingsView view(*world.store, world.updates, world.support, world.actions(), world.platform(),
+                      world.alerts);
+    ASSERT_TRUE(test::showActive(view));
+    ASSERT_TRUE(view.storageWarning()->isVisible());
+    auto* text = view.storageWarning()->findChild<QLabel*>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), *world.store->persistenceError());
+    EXPECT_EQ(text->textFormat(), Qt::PlainText);
+    EXPECT_EQ(text->palette().color(QPalette::WindowText), UiColors::forScheme(ColorScheme::light).warning);
+    const QRect warning = areaIn(*view.storageWarning(), view);
+    EXPECT_GT(warning.top(), areaIn(*view.toolbar(), view).bottom());
+    EXPECT_LT(warning.bottom(), areaIn(*view.diagram(), view).top());
+    test::saveRender(view.grab().toImage(), QStringLiteral("main-window-storage-warning"));
+}
+
 TEST(SettingsView, ShowingSwitchingPagesAndOpeningTheHelpWriteNothing) {
     test::MainWindowWorld world;
     const QByteArray settings = [&] {
