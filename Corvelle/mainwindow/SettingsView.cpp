@@ -55,7 +55,7 @@ SettingsView::SettingsView(Store& store, UpdateService& updates, SupportService&
                            Platform& platform, MessageAlertPresenter& alerts, QWidget* parent)
     : QWidget(parent), updates_(updates), platform_(platform), alerts_(alerts),
       model_(store, support, platform, std::move(actions)) {
-    setFixedSize(size);
+    setFixedSize(contentSize);
     setAccessibleName(QStringLiteral("Corvelle"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

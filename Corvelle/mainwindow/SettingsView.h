@@ -35,7 +35,7 @@ class SettingsView : public QWidget {
 public:
     using Actions = SettingsViewModel::Actions;
 
-    static constexpr QSize size{800, 510};
+    static constexpr QSize contentSize{800, 510};
 
     // The platform gives the key window, the Accessibility trust and the keyboard layout; `alerts` shows the
     // store's message. All of them outlive the view.
