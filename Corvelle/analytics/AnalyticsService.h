@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analytics/AnalyticsAction.h"
 #include "settings/Configuration.h"
 
 #include <QObject>
@@ -11,9 +12,6 @@
 #include <optional>
 
 namespace corvelle {
-
-// What a launch counts as in the usage statistics.
-enum class AnalyticsAction { application, folder, website, hide };
 
 // The usage-analytics service as the store, the application delegate and the reset use it. Everything runs on
 // the GUI thread and nothing reports an error to the caller.
