@@ -48,6 +48,7 @@ void SimulatedWorkspace::setHideRefused(bool refused) {
 }
 
 void SimulatedWorkspace::setDefaultWebBrowser(const std::optional<QUrl>& bundleURL) {
+    const QMutexLocker lock(&defaultWebBrowserMutex_);
     defaultWebBrowser_ = bundleURL;
 }
 
@@ -163,6 +164,7 @@ QIcon SimulatedWorkspace::icon(const QString& path) const {
 }
 
 std::optional<QUrl> SimulatedWorkspace::defaultWebBrowser() const {
+    const QMutexLocker lock(&defaultWebBrowserMutex_);
     return defaultWebBrowser_;
 }
 
