@@ -1,13 +1,14 @@
 #include "BundleInfo.h"
 
+#include "foundation/Json.h"
+
 #include <QFile>
-#include <QJsonDocument>
 
 #include <utility>
 
 namespace corvelle {
 
-BundleInfo::BundleInfo(QJsonObject dictionary) : dictionary_(std::move(dictionary)) {}
+BundleInfo::BundleInfo(QVariantMap dictionary) : dictionary_(std::move(dictionary)) {}
 
 const BundleInfo& BundleInfo::main() {
     static const BundleInfo info = [] {
@@ -22,19 +23,24 @@ BundleInfo BundleInfo::load(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) {
         return BundleInfo();
     }
-    return BundleInfo(QJsonDocument::fromJson(file.readAll()).object());
+    try {
+        return BundleInfo(Json::toVariant(Json::parseObject(file.readAll()).root()).toMap());
+    } catch (const DecodingError&) {
+        return BundleInfo();
+    }
 }
 
 std::optional<QString> BundleInfo::string(const QString& key) const {
-    const QJsonValue value = dictionary_.value(key);
-    if (!value.isString()) {
+    const QVariant value = dictionary_.value(key);
+    if (value.typeId() != QMetaType::QString) {
         return std::nullopt;
     }
     return value.toString();
 }
 
 bool BundleInfo::boolean(const QString& key) const {
-    return dictionary_.value(key).toBool(false);
+    const QVariant value = dictionary_.value(key);
+    return value.typeId() == QMetaType::Bool && value.toBool();
 }
 
 } // namespace corvelle

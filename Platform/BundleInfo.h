@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -11,7 +11,7 @@ namespace corvelle {
 // CORVELLE_BUNDLE_INFO for a run. Reads are typed: a value of another type reads as missing.
 class BundleInfo {
 public:
-    explicit BundleInfo(QJsonObject dictionary = {});
+    explicit BundleInfo(QVariantMap dictionary = {});
 
     // The information of this process, read once.
     static const BundleInfo& main();
@@ -22,14 +22,14 @@ public:
     static QString updateFeedURLKey() { return QStringLiteral("CorvelleUpdateFeedURL"); }
     static QString updatePublicKeyKey() { return QStringLiteral("CorvelleUpdatePublicKey"); }
 
-    const QJsonObject& dictionary() const { return dictionary_; }
+    const QVariantMap& dictionary() const { return dictionary_; }
     // The text at the key; none when it is missing or not a string.
     std::optional<QString> string(const QString& key) const;
     // The switch at the key; false when it is missing or not a Boolean.
     bool boolean(const QString& key) const;
 
 private:
-    QJsonObject dictionary_;
+    QVariantMap dictionary_;
 };
 
 } // namespace corvelle

@@ -9,8 +9,8 @@
 #include "store/Store.h"
 #include "store/StoreWorld.h"
 
-#include <QJsonObject>
 #include <QSettings>
+#include <QVariantMap>
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ namespace {
 TEST(AppServices, HandsTheBundleInformationToTheServicesThatNeedIt) {
     struct Case {
         const char* name;
-        QJsonObject information;
+        QVariantMap information;
         std::optional<QString> feedback;
         std::optional<QUrl> collector;
         bool featureEnabled;
