@@ -59,7 +59,7 @@ public:
 
 private:
     struct Key {
-        WheelStyle style = WheelStyle::compass;
+        WheelStyle::Value style = WheelStyle::compass;
         bool liquidGlass = false;
         double glassOpacity = 0;
         ColorScheme colorScheme = ColorScheme::light;

@@ -33,7 +33,9 @@ template <typename Value, typename Raw = QStringView> struct TitledEnumerationCa
 // attributes are Derived's own type, read through row(). Text raw values compare exactly, case-sensitive.
 //
 // Derived is incomplete where this base is named, so everything that reads Derived's enumeration or table is
-// a template or has a deduced type, resolved where it is used.
+// a template or has a deduced type, resolved where it is used. Clang looks at no deduced conversion in a
+// switch or in a defaulted comparison: switch on `Derived::Value(x)`, and keep a `Value` member in a type
+// whose == is defaulted.
 template <typename Derived> class Enumeration {
 public:
     template <typename D = Derived> constexpr Enumeration(typename D::Value value) : value_(value) {
