@@ -1,5 +1,7 @@
 #include "BundleInfo.h"
 
+#include "foundation/RegularFile.h"
+
 #include <QFile>
 #include <QJsonDocument>
 
@@ -18,11 +20,17 @@ const BundleInfo& BundleInfo::main() {
 }
 
 BundleInfo BundleInfo::load(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return BundleInfo();
+    std::optional<QByteArray> bytes;
+    if (path.startsWith(u':')) {
+        // Compiled into the program.
+        QFile resource(path);
+        if (resource.open(QIODevice::ReadOnly)) {
+            bytes = resource.readAll();
+        }
+    } else {
+        bytes = RegularFile::read(path);
     }
-    return BundleInfo(QJsonDocument::fromJson(file.readAll()).object());
+    return bytes ? BundleInfo(QJsonDocument::fromJson(*bytes).object()) : BundleInfo();
 }
 
 std::optional<QString> BundleInfo::string(const QString& key) const {
