@@ -32,10 +32,14 @@ public:
     // Where the running copy hears a second start, in the runtime folder.
     QString reopenSocket() const;
     QString settingsFile() const { return dataFolder() + QStringLiteral("/settings.json"); }
+    // Put first on the program's PATH.
+    QString bin() const { return root_.filePath(QStringLiteral("bin")); }
 
     // The program runs on the Linux desktop's services instead of the Simulated platform.
     void useLinuxPlatform() { simulated_ = false; }
     QProcessEnvironment environment() const;
+    // A shell script in bin() that stands in for a program.
+    void addProgram(const QString& name, const QByteArray& script) const;
 
     // A settings file with onboarding complete, and the record that the program was launched before.
     void writeSettledInstallation() const;
@@ -50,7 +54,7 @@ private:
     bool simulated_ = true;
 };
 
-// One run of the real executable.
+// One run of the real executable, in the machine's home folder.
 class ProgramRun {
 public:
     ProgramRun(const Machine& machine, const QStringList& arguments = {});
@@ -101,5 +105,8 @@ private:
 
 // Runs until the condition holds; false when it still does not after a generous limit.
 bool eventually(const std::function<bool()>& condition);
+
+// Runs xdotool with the arguments; true when it succeeded.
+bool xdotool(const QStringList& arguments);
 
 } // namespace corvelle::test
