@@ -59,7 +59,7 @@ public:
 
 private:
     struct Key {
-        WheelStyle::Value style = WheelStyle::compass;
+        WheelStyle style = WheelStyle::compass;
         bool liquidGlass = false;
         double glassOpacity = 0;
         ColorScheme colorScheme = ColorScheme::light;
