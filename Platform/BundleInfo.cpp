@@ -1,6 +1,10 @@
 #include "BundleInfo.h"
 
+<<<<<<< HEAD
 #include "foundation/Json.h"
+=======
+#include "foundation/RegularFile.h"
+>>>>>>> wip/robust
 
 #include <QFile>
 
@@ -19,15 +23,25 @@ const BundleInfo& BundleInfo::main() {
 }
 
 BundleInfo BundleInfo::load(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return BundleInfo();
+    std::optional<QByteArray> bytes;
+    if (path.startsWith(u':')) {
+        // Compiled into the program.
+        QFile resource(path);
+        if (resource.open(QIODevice::ReadOnly)) {
+            bytes = resource.readAll();
+        }
+    } else {
+        bytes = RegularFile::read(path);
     }
+<<<<<<< HEAD
     try {
         return BundleInfo(Json::toVariant(Json::parseObject(file.readAll()).root()).toMap());
     } catch (const DecodingError&) {
         return BundleInfo();
     }
+=======
+    return bytes ? BundleInfo(QJsonDocument::fromJson(*bytes).object()) : BundleInfo();
+>>>>>>> wip/robust
 }
 
 std::optional<QString> BundleInfo::string(const QString& key) const {

@@ -1,6 +1,7 @@
 #include "RecentlyUsedFile.h"
 
-#include <QFile>
+#include "foundation/RegularFile.h"
+
 #include <QHash>
 #include <QXmlStreamReader>
 
@@ -39,7 +40,9 @@ QString RecentlyUsedFile::path() {
 
 QList<RecentApplicationRecord> RecentlyUsedFile::parse(const QByteArray& xml) {
     QList<RecentApplicationRecord> records;
-    QXmlStreamReader reader(xml);
+    // The format is UTF-8; bytes that are not are read as replacement characters rather than costing the
+    // reader the whole file.
+    QXmlStreamReader reader(QString::fromUtf8(xml));
     while (!reader.atEnd()) {
         reader.readNext();
         if (!reader.isStartElement() || reader.name() != QStringLiteral("application") ||
@@ -108,12 +111,10 @@ QList<ApplicationUsage> RecentlyUsedFile::applicationUsage(const DesktopEntryInd
 }
 
 QList<ApplicationUsage> RecentlyUsedFile::read(bool includeUnused) {
-    QList<RecentApplicationRecord> records;
-    QFile file(path());
-    if (file.open(QIODevice::ReadOnly) && file.size() <= maximumFileSize) {
-        records = parse(file.readAll());
-    }
-    return applicationUsage(DesktopEntryIndex::scan(), records, includeUnused);
+    const std::optional<QByteArray> xml =
+        RegularFile::read(path(), RegularFile::Links::follow, maximumFileSize);
+    return applicationUsage(DesktopEntryIndex::scan(), xml ? parse(*xml) : QList<RecentApplicationRecord>(),
+                            includeUnused);
 }
 
 } // namespace corvelle

@@ -3,7 +3,11 @@
 #include "Linux/DesktopEntryIndex.h"
 #include "Linux/FileIcons.h"
 #include "Linux/RecentlyUsedFile.h"
+<<<<<<< HEAD
 #include "foundation/Json.h"
+=======
+#include "SimulatedStateFile.h"
+>>>>>>> wip/robust
 
 #include <QDir>
 #include <QFile>
@@ -64,6 +68,7 @@ void SimulatedWorkspace::record(const QString& action, const QString& target) {
     if (stateFolder_.isEmpty()) {
         return;
     }
+<<<<<<< HEAD
     QFile file(QDir(stateFolder_).filePath(eventsFileName()));
     if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
         Json::Writer line;
@@ -73,6 +78,11 @@ void SimulatedWorkspace::record(const QString& action, const QString& target) {
         line.endObject();
         file.write(line.take() + '\n');
     }
+=======
+    const QJsonObject line{{QStringLiteral("action"), action}, {QStringLiteral("target"), target}};
+    SimulatedStateFile(stateFolder_, eventsFileName())
+        .append(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+>>>>>>> wip/robust
 }
 
 void SimulatedWorkspace::openApplication(const QUrl& bundleURL, OpenCompletion completion) {
