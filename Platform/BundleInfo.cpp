@@ -1,10 +1,7 @@
 #include "BundleInfo.h"
 
-<<<<<<< HEAD
 #include "foundation/Json.h"
-=======
 #include "foundation/RegularFile.h"
->>>>>>> wip/robust
 
 #include <QFile>
 
@@ -33,15 +30,14 @@ BundleInfo BundleInfo::load(const QString& path) {
     } else {
         bytes = RegularFile::read(path);
     }
-<<<<<<< HEAD
+    if (!bytes) {
+        return BundleInfo();
+    }
     try {
-        return BundleInfo(Json::toVariant(Json::parseObject(file.readAll()).root()).toMap());
+        return BundleInfo(Json::toVariant(Json::parseObject(*bytes).root()).toMap());
     } catch (const DecodingError&) {
         return BundleInfo();
     }
-=======
-    return bytes ? BundleInfo(QJsonDocument::fromJson(*bytes).object()) : BundleInfo();
->>>>>>> wip/robust
 }
 
 std::optional<QString> BundleInfo::string(const QString& key) const {

@@ -9,20 +9,6 @@
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
-<<<<<<< HEAD
-=======
-// The XKB protocol header names a field "explicit".
-#ifdef __clang__
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wkeyword-macro"
-#endif
-#define explicit explicitComponents
-#include <xcb/xkb.h>
-#undef explicit
-#ifdef __clang__
-#pragma clang diagnostic pop
-#endif
->>>>>>> wip/robust
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,11 +1,8 @@
 #include "SimulatedStateFile.h"
 
 #include "foundation/AtomicFile.h"
-<<<<<<< HEAD
 #include "foundation/Json.h"
-=======
 #include "foundation/RegularFile.h"
->>>>>>> wip/robust
 
 #include <QFile>
 

@@ -3,11 +3,8 @@
 #include "Linux/DesktopEntryIndex.h"
 #include "Linux/FileIcons.h"
 #include "Linux/RecentlyUsedFile.h"
-<<<<<<< HEAD
-#include "foundation/Json.h"
-=======
 #include "SimulatedStateFile.h"
->>>>>>> wip/robust
+#include "foundation/Json.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,21 +65,12 @@ void SimulatedWorkspace::record(const QString& action, const QString& target) {
     if (stateFolder_.isEmpty()) {
         return;
     }
-<<<<<<< HEAD
-    QFile file(QDir(stateFolder_).filePath(eventsFileName()));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        Json::Writer line;
-        line.beginObject();
-        line.key("action").string(action);
-        line.key("target").string(target);
-        line.endObject();
-        file.write(line.take() + '\n');
-    }
-=======
-    const QJsonObject line{{QStringLiteral("action"), action}, {QStringLiteral("target"), target}};
-    SimulatedStateFile(stateFolder_, eventsFileName())
-        .append(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
->>>>>>> wip/robust
+    Json::Writer line;
+    line.beginObject();
+    line.key("action").string(action);
+    line.key("target").string(target);
+    line.endObject();
+    SimulatedStateFile(stateFolder_, eventsFileName()).append(line.take() + '\n');
 }
 
 void SimulatedWorkspace::openApplication(const QUrl& bundleURL, OpenCompletion completion) {

@@ -1,10 +1,7 @@
 #include "ActivationPolicyRecorder.h"
-<<<<<<< HEAD
 #include "DesktopFixture.h"
 #include "Linux/LinuxWorkspace.h"
 #include "Linux/SingleInstanceLock.h"
-=======
->>>>>>> wip/robust
 #include "Linux/XkbKeyboardLayout.h"
 #include "QtPrinters.h"
 #include "Simulated/SimulatedAccessibilityTrust.h"
