@@ -1,8 +1,11 @@
 #pragma once
 
+#include "hyperkey/KeycodeBinding.h"
+
 #include <QVariant>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace corvelle {
@@ -27,6 +30,12 @@ public:
 
     // Answers whether the service accepted the property.
     virtual bool setUserKeyMapping(std::uint64_t registryID, const QVariant& mapping) = 0;
+
+    // Where setting the mapping changes more than the property shows (an X server's keymap): the source key
+    // as it is now, which restoreKeycode() puts back exactly. None where the property says everything.
+    virtual std::optional<KeycodeBinding> sourceKeycode(std::uint64_t) { return std::nullopt; }
+    // Answers whether the keycode holds exactly the binding again.
+    virtual bool restoreKeycode(std::uint64_t, const KeycodeBinding&) { return false; }
 };
 
 } // namespace corvelle

@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfontconfig-dev fonts-noto-cjk fonts-noto-cjk-extra
   xvfb xauth xdotool x11-utils x11-xkb-utils xdg-utils libglib2.0-bin desktop-file-utils dbus-daemon
-  libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-xkb-dev libxkbcommon-x11-dev libxkbcommon-dev
+  libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-xkb-dev libxcb-xinput-dev libxkbcommon-x11-dev libxkbcommon-dev
   util-linux
 )
 

@@ -222,7 +222,7 @@ void HyperKeyMappingLease::mapKeyboards() {
             throw Failure(Failure::conflictingMapping);
         }
         // Journaled before the keyboard changes, so the journal always covers every change.
-        journal_.entries.push_back({keyboard, original});
+        journal_.entries.push_back({keyboard, original, keyboards_.sourceKeycode(keyboard)});
         journal_.heartbeat = Uptime::now();
         write();
         if (!setMappings(keyboards_, *mapped, keyboard)) {
@@ -293,6 +293,13 @@ bool HyperKeyMappingLease::restore(const Journal& journal, KeyboardServices& key
             HIDKeyMapping::fromUserKeyMapping(keyboards.userKeyMapping(keyboard));
         if (!present) {
             restored = false;
+            continue;
+        }
+        const bool stillOurs = std::ranges::find(*present, HIDKeyMapping::capsToF18()) != present->end();
+        if (entry->keycodeBinding && stillOurs) {
+            if (!keyboards.restoreKeycode(keyboard, *entry->keycodeBinding)) {
+                restored = false;
+            }
             continue;
         }
         const std::vector<HIDKeyMapping> result = HIDKeyMapping::removingOwnedCapsLock(

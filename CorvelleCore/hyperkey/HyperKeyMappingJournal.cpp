@@ -8,6 +8,10 @@ namespace corvelle {
 
 void HyperKeyMappingJournal::Entry::toJson(Json::Writer& out) const {
     out.beginObject();
+    if (keycodeBinding) {
+        out.key("keycodeBinding");
+        keycodeBinding->toJson(out);
+    }
     if (originalMappings) {
         out.key("originalMappings").beginArray();
         for (const HIDKeyMapping& mapping : *originalMappings) {
@@ -30,6 +34,10 @@ HyperKeyMappingJournal::Entry HyperKeyMappingJournal::Entry::fromJson(const Json
                 mappings.push_back(HIDKeyMapping::fromJson(element));
             }
             return mappings;
+        });
+    entry.keycodeBinding =
+        Json::optional(object, "keycodeBinding", [](const Json::Value& member, std::string_view) {
+            return KeycodeBinding::fromJson(member);
         });
     return entry;
 }

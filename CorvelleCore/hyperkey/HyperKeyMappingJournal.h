@@ -2,6 +2,7 @@
 
 #include "foundation/JsonForward.h"
 #include "hyperkey/HIDKeyMapping.h"
+#include "hyperkey/KeycodeBinding.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,6 +20,9 @@ struct HyperKeyMappingJournal {
         std::uint64_t serviceID = 0;
         // The keyboard's complete mapping before the change; none means nothing to put back.
         std::optional<std::vector<HIDKeyMapping>> originalMappings;
+        // Where the keyboard's change reaches past its mapping (an X server's keymap): the keycode as it was,
+        // for an exact restore. Journals of the other keyboards and of older versions have none.
+        std::optional<KeycodeBinding> keycodeBinding = std::nullopt;
 
         bool operator==(const Entry&) const = default;
         void toJson(Json::Writer& out) const;

@@ -167,6 +167,23 @@ TEST(HyperKeyMappingJournal, CarriesItsHoldersBootAndStartTimeWhenKnown) {
     EXPECT_EQ(older.startTime, std::nullopt);
 }
 
+TEST(HyperKeyMappingJournal, CarriesTheKeycodeAsItWasWhereTheKeyboardKeepsOne) {
+    HyperKeyMappingJournal journal{4242, 12.5, {{1, Mappings{}}, {7, Mappings{}}}};
+    journal.entries[0].keycodeBinding = KeycodeBinding{66, {0xffe3, 0, 0xffe3, 0, 0, 0, 0}, 0x04};
+    const QByteArray encoded = journal.encoded();
+    EXPECT_EQ(HyperKeyMappingJournal::decode(encoded), journal);
+    const QJsonArray entries =
+        QJsonDocument::fromJson(encoded).object().value(QStringLiteral("entries")).toArray();
+    EXPECT_EQ(entries[0]
+                  .toObject()
+                  .value(QStringLiteral("keycodeBinding"))
+                  .toObject()
+                  .value(QStringLiteral("keycode"))
+                  .toInt(),
+              66);
+    EXPECT_FALSE(entries[1].toObject().contains(QStringLiteral("keycodeBinding")));
+}
+
 TEST(HyperKeyMappingJournal, KeepsServicesAndUsagesOverTheWholeUnsignedRange) {
     constexpr std::uint64_t top = std::numeric_limits<std::uint64_t>::max();
     const HyperKeyMappingJournal journal{
@@ -197,6 +214,15 @@ TEST(HyperKeyMappingJournal, DecodingIsStrict) {
         {R"({"parent":12,"heartbeat":1.5,"entries":[],"bootID":5})", false},
         {R"({"parent":12,"heartbeat":1.5,"entries":[],"startTime":-1})", false},
         {R"({"parent":12,"heartbeat":1.5,"entries":[],"startTime":1.5})", false},
+        {R"({"parent":12,"heartbeat":1.5,"entries":[{"serviceID":1,"keycodeBinding":null}]})", true},
+        {R"({"parent":12,"heartbeat":1.5,"entries":[{"serviceID":1,"keycodeBinding":{"keycode":66,"keysyms":[65509],"modifiers":2}}]})",
+         true},
+        {R"({"parent":12,"heartbeat":1.5,"entries":[{"serviceID":1,"keycodeBinding":{"keycode":256,"keysyms":[],"modifiers":2}}]})",
+         false},
+        {R"({"parent":12,"heartbeat":1.5,"entries":[{"serviceID":1,"keycodeBinding":{"keycode":66,"keysyms":[-1],"modifiers":2}}]})",
+         false},
+        {R"({"parent":12,"heartbeat":1.5,"entries":[{"serviceID":1,"keycodeBinding":{"keycode":66,"keysyms":[]}}]})",
+         false},
     };
     for (const Case& c : cases) {
         if (c.valid) {
