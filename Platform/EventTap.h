@@ -45,6 +45,10 @@ public:
     // Posts where the platform can: at the session tap location (after the session's taps see it) or at the
     // HID level, as if it came from the keyboard; false where the platform cannot post.
     virtual bool post(const EventRecord& event, Location location) = 0;
+
+    // Whether the tap's answers take effect: false where the platform only observes the session's events, so
+    // that virtual modifiers must be held before the keys they apply to arrive.
+    virtual bool rewritesEvents() const { return true; }
 };
 
 } // namespace corvelle

@@ -29,6 +29,8 @@ const QString permissionNeeded = QStringLiteral("需要辅助功能权限；授�
 const QString releaseKeys = QStringLiteral("松开修饰键和鼠标后启用");
 const QString updatePause = QStringLiteral("安装更新期间暂停，原按键已恢复");
 const QString noTap = QStringLiteral("无法启用按键映射。请在辅助功能中重新允许 Corvelle，再重试。");
+// Where no tap can ever be made (no X server): nothing the user could grant would help.
+const QString noTapEver = QStringLiteral("超级键暂不可用；普通快捷键可继续使用。");
 const QString tapDisabled = QStringLiteral("按键监听已暂停，正在安全恢复");
 const QString runningPrefix = QStringLiteral("已启用 · ");
 const QString runningArrow = QStringLiteral(" → ");
@@ -218,9 +220,11 @@ void HyperKeyController::start() {
         HyperKeyEventFilter::eventMask,
         [this](std::uint32_t type, const EventRecord& event) { return filter_.handle(type, event); });
     if (!tap_) {
-        setStatus(Texts::noTap);
         // Where the platform can never make a tap, nothing tries again by itself.
-        if (!services_.eventTap->mayCreateTapLater()) {
+        if (services_.eventTap->mayCreateTapLater()) {
+            setStatus(Texts::noTap);
+        } else {
+            setStatus(Texts::noTapEver);
             nextCheck_.reset();
         }
         return;

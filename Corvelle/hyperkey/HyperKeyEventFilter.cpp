@@ -234,7 +234,9 @@ std::optional<EventRecord> HyperKeyEventFilter::sourcePressed() {
     const std::uint64_t flags = physicalFlags();
     session_.press(sourcePressedAt_, services_.input->pressedMouseButtons() != 0, modifierSet(flags),
                    companionRecording_);
-    if (companionRecording_) {
+    // Where the tap only observes, a key typed with the hyper key arrives after the server delivered it: the
+    // virtual modifiers must already be held by then.
+    if (companionRecording_ || !services_.eventTap->rewritesEvents()) {
         virtualModifiersEngaged_ = true;
         postModifierEvent(virtualFlags(flags));
     }

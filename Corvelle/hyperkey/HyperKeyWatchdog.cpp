@@ -146,7 +146,7 @@ void HyperKeyWatchdog::runHeartbeat() {
         if (ending == HeartbeatReceiver::Ending::silence && receiver.drainFindsLatePulse()) {
             continue;
         }
-        if (journal->entries.empty() || HyperKeyMappingLease::restore(*journal, *platform.keyboards)) {
+        if (journal->entries.empty() || restore(*journal, platform)) {
             finish(lock, platform);
             return;
         }
@@ -174,7 +174,7 @@ void HyperKeyWatchdog::runLegacy() {
             pause(retryDelay);
             continue;
         }
-        if (!journal->entries.empty() && !HyperKeyMappingLease::restore(*journal, *platform.keyboards)) {
+        if (!journal->entries.empty() && !restore(*journal, platform)) {
             lock.reset();
             if (++failedRestores >= maximumFailedRestores) {
                 return;
@@ -193,6 +193,16 @@ std::optional<HyperKeyMappingJournal> HyperKeyWatchdog::parentsJournal() const {
         return std::nullopt;
     }
     return journal;
+}
+
+bool HyperKeyWatchdog::restore(const HyperKeyMappingJournal& journal, const Platform& platform) {
+    // Where the tap only observes, the virtual modifiers are keys held down at the server, which keeps the
+    // modifier map as it is while they are: the program may have died holding them.
+    if (!platform.eventTap->rewritesEvents()) {
+        HyperKeyMappingLease::releaseSyntheticModifiers(*platform.accessibilityTrust, *platform.eventTap,
+                                                        *platform.inputState);
+    }
+    return HyperKeyMappingLease::restore(journal, *platform.keyboards);
 }
 
 void HyperKeyWatchdog::finish(std::optional<RecoveryLock>& lock, const Platform& platform) const {

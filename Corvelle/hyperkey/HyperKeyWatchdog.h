@@ -34,6 +34,8 @@ private:
     void runLegacy();
     // The journal, as long as it is still the parent's; read under the recovery lock.
     std::optional<HyperKeyMappingJournal> parentsJournal() const;
+    // Puts the journal's keyboards back; true when all of them are.
+    static bool restore(const HyperKeyMappingJournal& journal, const Platform& platform);
     // The keyboards are back: the journal goes, then the lock, and no virtual modifier stays pressed.
     void finish(std::optional<RecoveryLock>& lock, const Platform& platform) const;
 

@@ -4,7 +4,8 @@
 
 namespace corvelle {
 
-// A Linux desktop offers no session event tap: none can be created, ever, and nothing can be posted.
+// Without an X server (a Wayland-only session) no program may watch the session's events: no tap can be
+// created, ever, and nothing can be posted.
 class LinuxEventTap final : public EventTap {
 public:
     std::unique_ptr<SessionTap> createSessionTap(std::uint64_t, Callback) override { return nullptr; }

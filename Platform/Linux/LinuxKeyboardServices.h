@@ -4,7 +4,7 @@
 
 namespace corvelle {
 
-// A Linux desktop lets no program remap a keyboard's keys for the session, so no keyboard is listed.
+// Without an X server (a Wayland-only session) no program may remap the keyboard, so none is listed.
 class LinuxKeyboardServices final : public KeyboardServices {
 public:
     std::vector<Service> services() override { return {}; }

@@ -8,20 +8,39 @@
 #include "Linux/LinuxWorkspace.h"
 #include "Linux/LogindSystemEvents.h"
 #include "Linux/X11Compositor.h"
+#include "Linux/X11Connection.h"
+#include "Linux/X11EventTap.h"
 #include "Linux/X11HotKeyCenter.h"
 #include "Linux/X11InputState.h"
 #include "Linux/X11KeyboardGrab.h"
+#include "Linux/X11KeyboardServices.h"
 #include "Linux/X11ScreenCapture.h"
 #include "Linux/XkbKeyboardLayout.h"
 
 namespace corvelle {
 
 Platform Platform::linuxDesktop() {
+    // The hyper key's services on an X server of the session: keyboards and the tap get connections of their
+    // own, since the tap reads its events itself and the watchdog has no application. Without one (a
+    // Wayland-only session) there is no keyboard to map and no tap.
+    std::unique_ptr<KeyboardServices> keyboards;
+    std::unique_ptr<EventTap> eventTap;
+    auto held = std::make_shared<X11HeldKeys>();
+    if (std::shared_ptr<X11Connection> display = X11Connection::open()) {
+        keyboards = std::make_unique<X11KeyboardServices>(std::move(display));
+    } else {
+        keyboards = std::make_unique<LinuxKeyboardServices>();
+    }
+    if (std::shared_ptr<X11Connection> display = X11Connection::open()) {
+        eventTap = std::make_unique<X11EventTap>(std::move(display), held);
+    } else {
+        eventTap = std::make_unique<LinuxEventTap>();
+    }
     return {
-        .keyboards = std::make_unique<LinuxKeyboardServices>(),
+        .keyboards = std::move(keyboards),
         .accessibilityTrust = std::make_unique<LinuxAccessibilityTrust>(),
-        .eventTap = std::make_unique<LinuxEventTap>(),
-        .inputState = std::make_unique<X11InputState>(),
+        .eventTap = std::move(eventTap),
+        .inputState = std::make_unique<X11InputState>(held),
         .systemEvents = std::make_unique<LogindSystemEvents>(),
         .workspace = std::make_shared<LinuxWorkspace>(),
         .hotKeys = std::make_shared<X11HotKeyCenter>(),

@@ -13,7 +13,6 @@
 
 #include <xcb/xcb.h>
 
-#include <array>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -21,8 +20,6 @@
 namespace corvelle {
 
 namespace {
-
-using Keymap = std::array<std::uint8_t, 32>;
 
 // Looked up on every call: the application object, and with it the connection, may come after this object.
 xcb_connection_t* connection() {
@@ -34,24 +31,9 @@ xcb_connection_t* connection() {
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
-std::optional<Keymap> keymap() {
-    xcb_connection_t* x = connection();
-    if (x == nullptr) {
-        return std::nullopt;
-    }
-    std::unique_ptr<xcb_query_keymap_reply_t, decltype(&std::free)> reply(
-        xcb_query_keymap_reply(x, xcb_query_keymap(x), nullptr), &std::free);
-    if (!reply) {
-        return std::nullopt;
-    }
-    Keymap keys{};
-    std::copy(std::begin(reply->keys), std::end(reply->keys), keys.begin());
-    return keys;
-}
-
-bool isDown(const Keymap& keys, std::uint16_t code) {
+bool isDown(const X11HeldKeys& keys, std::uint16_t code) {
     const std::optional<std::uint8_t> x11 = KeyCodeTable::x11KeyCode(code);
-    return x11 && (keys[*x11 / 8] & (1u << (*x11 % 8))) != 0;
+    return x11 && keys.test(*x11);
 }
 
 std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> queryPointer() {
@@ -101,7 +83,7 @@ private:
     std::uint8_t xkbEvent_;
 };
 
-X11InputState::X11InputState() = default;
+X11InputState::X11InputState(std::shared_ptr<const X11HeldKeys> held) : held_(std::move(held)) {}
 
 X11InputState::~X11InputState() = default;
 
@@ -125,11 +107,27 @@ void X11InputState::connectNotify(const QMetaMethod& signal) {
     notifications_ = std::make_unique<StateNotifications>(*this, xkb->first_event);
 }
 
-std::uint64_t X11InputState::modifierFlags() {
-    const std::optional<Keymap> keys = keymap();
-    if (!keys) {
-        return 0;
+std::optional<X11HeldKeys> X11InputState::keysDown() {
+    xcb_connection_t* x = connection();
+    if (x == nullptr) {
+        return std::nullopt;
     }
+    std::unique_ptr<xcb_query_keymap_reply_t, decltype(&std::free)> reply(
+        xcb_query_keymap_reply(x, xcb_query_keymap(x), nullptr), &std::free);
+    if (!reply) {
+        return std::nullopt;
+    }
+    X11HeldKeys keys;
+    for (std::size_t keycode = 0; keycode < keys.size(); ++keycode) {
+        keys.set(keycode, (reply->keys[keycode / 8] & (1u << (keycode % 8))) != 0);
+    }
+    if (held_) {
+        keys &= ~*held_;
+    }
+    return keys;
+}
+
+std::uint64_t X11InputState::flagsOfKeys(const X11HeldKeys& down) {
     struct Key {
         std::uint16_t code;
         std::uint64_t flags;
@@ -147,15 +145,20 @@ std::uint64_t X11InputState::modifierFlags() {
     };
     std::uint64_t flags = 0;
     for (const Key& key : modifierKeys) {
-        if (isDown(*keys, key.code)) {
+        if (isDown(down, key.code)) {
             flags |= key.flags;
         }
     }
     return flags;
 }
 
+std::uint64_t X11InputState::modifierFlags() {
+    const std::optional<X11HeldKeys> keys = keysDown();
+    return keys ? flagsOfKeys(*keys) : 0;
+}
+
 bool X11InputState::isKeyDown(std::uint16_t code) {
-    const std::optional<Keymap> keys = keymap();
+    const std::optional<X11HeldKeys> keys = keysDown();
     return keys && isDown(*keys, code);
 }
 

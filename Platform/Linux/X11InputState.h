@@ -1,8 +1,10 @@
 #pragma once
 
 #include "InputState.h"
+#include "X11HeldKeys.h"
 
 #include <memory>
+#include <optional>
 
 namespace corvelle {
 
@@ -12,7 +14,8 @@ namespace corvelle {
 // come from the keyboard extension's state notifications on the same connection.
 class X11InputState final : public InputState {
 public:
-    X11InputState();
+    // Keys in held are left out: this process holds them itself.
+    explicit X11InputState(std::shared_ptr<const X11HeldKeys> held = nullptr);
     ~X11InputState() override;
 
     std::uint64_t modifierFlags() override;
@@ -20,11 +23,17 @@ public:
     std::uint32_t pressedMouseButtons() override;
     QPointF pointerLocation() override;
 
+    // The modifiers, in the event flags' layout, of the X11 keycodes that are down.
+    static std::uint64_t flagsOfKeys(const X11HeldKeys& down);
+
 protected:
     void connectNotify(const QMetaMethod& signal) override;
 
 private:
     class StateNotifications;
+    std::optional<X11HeldKeys> keysDown();
+
+    std::shared_ptr<const X11HeldKeys> held_;
     std::unique_ptr<StateNotifications> notifications_;
 };
 

@@ -191,10 +191,10 @@ bool X11KeyboardServices::bind(const KeycodeBinding& binding) {
     if (keysyms.empty()) {
         keysyms.push_back(0);
     }
-    // Out of its rows first: a keycode that becomes another key keeps no modifier meanwhile.
-    const std::uint8_t rows = modifiers->rowsOf(binding.keycode);
-    if (rows != 0 && rows != binding.modifiers) {
-        modifiers->place(binding.keycode, 0);
+    // The rows first, in one change: the server refuses it while the key is down, and then nothing has
+    // changed yet, so a later try still finds the key as it left it.
+    if (modifiers->rowsOf(binding.keycode) != binding.modifiers) {
+        modifiers->place(binding.keycode, binding.modifiers);
         if (!modifiers->write(x)) {
             return false;
         }
@@ -203,12 +203,6 @@ bool X11KeyboardServices::bind(const KeycodeBinding& binding) {
                                                           static_cast<std::uint8_t>(keysyms.size()),
                                                           keysyms.data()))) {
         return false;
-    }
-    if (binding.modifiers != 0 && rows != binding.modifiers) {
-        modifiers->place(binding.keycode, binding.modifiers);
-        if (!modifiers->write(x)) {
-            return false;
-        }
     }
     const std::optional<KeycodeBinding> present = this->binding(binding.keycode);
     return present && present->modifiers == binding.modifiers && holds(present->keysyms, keysyms);

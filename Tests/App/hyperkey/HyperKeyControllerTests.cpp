@@ -1,3 +1,4 @@
+#include "DesktopFixture.h"
 #include "QtPrinters.h"
 #include "Simulated/SimulatedAccessibilityTrust.h"
 #include "Simulated/SimulatedInputState.h"
@@ -38,6 +39,7 @@ const QString permissionNeeded = QStringLiteral("需要辅助功能权限；授�
 const QString releaseKeys = QStringLiteral("松开修饰键和鼠标后启用");
 const QString updatePause = QStringLiteral("安装更新期间暂停，原按键已恢复");
 const QString noTap = QStringLiteral("无法启用按键映射。请在辅助功能中重新允许 Corvelle，再重试。");
+const QString unavailable = QStringLiteral("超级键暂不可用；普通快捷键可继续使用。");
 const QString tapDisabled = QStringLiteral("按键监听已暂停，正在安全恢复");
 const QString restoreUnfinished =
     QStringLiteral("原按键恢复尚未完成。请重新允许辅助功能并重启 Corvelle，以重试恢复。");
@@ -496,8 +498,12 @@ TEST(HyperKeyController, NothingRestartsTheKeyAfterShutdown) {
     EXPECT_EQ(world.tap.tapCount(), 0);
 }
 
-TEST(HyperKeyController, OnLinuxNoTapCanBeMadeAndNothingTriesAgain) {
+TEST(HyperKeyController, WithoutAnXServerNoTapCanBeMadeAndNothingTriesAgain) {
     TempDir root;
+    // A Wayland-only session.
+    test::ScopedEnvironment environment;
+    environment.unset("DISPLAY");
+    environment.set("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
     Platform platform = Platform::linuxDesktop();
     HyperKeyController::Services services(platform);
     services.leaseDirectory = root.file(QStringLiteral("HyperKey"));
@@ -510,12 +516,12 @@ TEST(HyperKeyController, OnLinuxNoTapCanBeMadeAndNothingTriesAgain) {
     };
     HyperKeyController controller(std::move(services));
     controller.configure({}, true, false, false);
-    EXPECT_EQ(controller.status(), Texts::noTap);
+    EXPECT_EQ(controller.status(), Texts::unavailable);
     EXPECT_FALSE(controller.isActive());
     EXPECT_EQ(controller.healthInterval(), std::nullopt) << "no timer while no tap can exist";
     now += 3;
     controller.recheck();
-    EXPECT_EQ(controller.status(), Texts::noTap);
+    EXPECT_EQ(controller.status(), Texts::unavailable);
     EXPECT_EQ(controller.healthInterval(), std::nullopt);
     EXPECT_EQ(leases, 0) << "no lease without a tap";
 }
