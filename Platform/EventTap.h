@@ -1,11 +1,13 @@
 #pragma once
 
 #include "EventRecord.h"
+#include "keys/KeyChord.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace corvelle {
 
@@ -17,6 +19,11 @@ public:
     // False once the system or disable() has turned it off.
     virtual bool isEnabled() const = 0;
     virtual void disable() = 0;
+
+    // The program's own chords, as applications would receive them, replacing the last ones. Where the tap
+    // cannot swallow events they are kept from applications otherwise while it runs (X11: passive grabs);
+    // elsewhere the filter's answer does it.
+    virtual void reserveChords(const std::vector<KeyChord>&) {}
 };
 
 // The session's input event stream: the active tap that filters it and the posting of synthetic events.

@@ -147,6 +147,14 @@ bool ApplicationShortcutController::handleHyperShortcut(const KeyChord& chord, b
                        });
 }
 
+std::vector<KeyChord> ApplicationShortcutController::reservedHyperChords() const {
+    std::vector<KeyChord> chords;
+    for (const auto& [id, chord] : hyperBindings_) {
+        chords.push_back({chord.modifiers | configuration_.hyperKey.modifiers(), chord.key});
+    }
+    return chords;
+}
+
 void ApplicationShortcutController::shutdown() {
     unregisterAll();
     onLaunch_ = nullptr;

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace corvelle {
 
@@ -51,6 +52,9 @@ public:
     void unregisterAll();
     // True when the companion key is taken as a hyper application shortcut; a launch is then queued.
     bool handleHyperShortcut(const KeyChord& chord, bool isRepeat);
+    // The hyper application shortcuts bound now, with the hyper key's modifiers: what an application would
+    // receive of them.
+    std::vector<KeyChord> reservedHyperChords() const;
     void shutdown();
 
     const Configuration& configuration() const { return configuration_; }

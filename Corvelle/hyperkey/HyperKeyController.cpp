@@ -237,6 +237,7 @@ void HyperKeyController::start() {
         setStatus(describe(error));
         return;
     }
+    tap_->reserveChords(reservedChords_);
     filter_.start();
     setActive(true);
     call(onStateChange);
@@ -313,6 +314,13 @@ bool HyperKeyController::hasPendingRecovery() const {
     // other copies are.
     return HyperKeyMappingLease::hasPendingRecovery(services_.leaseDirectory,
                                                     lease_ ? lease_->journalPath() : QString());
+}
+
+void HyperKeyController::reserveChords(std::vector<KeyChord> chords) {
+    reservedChords_ = std::move(chords);
+    if (tap_) {
+        tap_->reserveChords(reservedChords_);
+    }
 }
 
 void HyperKeyController::cancelWheel() {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace corvelle {
 
@@ -95,6 +96,9 @@ public:
     // companion keys, during which the key keeps running.
     void configure(const HyperKeyConfiguration& configuration, bool allowed, bool recording,
                    bool allowHyperKeyRecording);
+    // The hyper application shortcuts as applications would receive them; the tap keeps them from
+    // applications where its answers cannot (EventTap::rewritesEvents()).
+    void reserveChords(std::vector<KeyChord> chords);
     void cancelWheel();
     void usedWheel();
     // Tries to start at once, after the user granted the permission or asked to check again.
@@ -177,6 +181,7 @@ private:
     std::unique_ptr<OriginalKeyReplay> originalKeyReplay_;
     std::unique_ptr<HyperKeyMappingLease> lease_;
     std::unique_ptr<SessionTap> tap_;
+    std::vector<KeyChord> reservedChords_;
 };
 
 } // namespace corvelle

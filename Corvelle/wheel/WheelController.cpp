@@ -653,6 +653,7 @@ void WheelController::reregisterShortcuts() {
         store_.setShortcutIssue(QStringLiteral("这个快捷键已被系统或其他应用占用，请换一组按键。"));
     }
     applicationShortcuts_.configure(configuration, recording);
+    store_.hyperKey().reserveChords(applicationShortcuts_.reservedHyperChords());
     requestTick();
 }
 
@@ -663,6 +664,7 @@ void WheelController::suspension(bool suspend, bool sleepNotification) {
         applicationShortcuts_.setSuspended(suspended);
         const Configuration configuration = applicationShortcuts_.configuration();
         applicationShortcuts_.configure(configuration, applicationShortcuts_.recording());
+        store_.hyperKey().reserveChords(applicationShortcuts_.reservedHyperChords());
     }
     dismiss();
     if (suspend) {

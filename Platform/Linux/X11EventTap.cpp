@@ -1,6 +1,7 @@
 #include "X11EventTap.h"
 
 #include "X11Connection.h"
+#include "X11HotKeyCenter.h"
 #include "X11InputState.h"
 #include "XkbProtocol.h"
 #include "foundation/Uptime.h"
@@ -29,6 +30,8 @@ constexpr std::uint8_t lockMask = 2;
 // The auxiliary control button of a Caps Lock toggle, and its key-down data.
 constexpr std::int16_t auxiliaryControlButton = 8;
 constexpr std::int64_t capsLockDownData = 0x40A00;
+// The hot-key signature of the reserved chords: "Crvh".
+constexpr std::uint32_t reservedSignature = 0x43727668;
 // Codes outside the table reach the filter as this, which no key has.
 constexpr std::uint16_t unknownKey = 0xFFFF;
 
@@ -123,11 +126,28 @@ public:
     Tap& operator=(const Tap&) = delete;
 
     bool isEnabled() const override { return enabled_ && owner_.connection_->isUsable(); }
+
+    // Through the application's connection, whose hot-key centre grabs every lock variant: a grabbed chord
+    // goes to the program, which drops it, and never to the focused application.
+    void reserveChords(const std::vector<KeyChord>& chords) override {
+        releaseChords();
+        for (const KeyChord& chord : chords) {
+            if (!chord.key) {
+                continue;
+            }
+            const HotKeyID id{reservedSignature, static_cast<std::uint32_t>(reserved_.size())};
+            if (const std::optional<HotKeyCenter::HotKeyRef> ref =
+                    grabs_.registerHotKey(chord.key->code, chord.modifiers.carbonFlags(), id)) {
+                reserved_.push_back(*ref);
+            }
+        }
+    }
     void disable() override {
         if (!enabled_) {
             return;
         }
         enabled_ = false;
+        releaseChords();
         notifier_.setEnabled(false);
         if (owner_.connection_->isUsable()) {
             setMask(owner_.connection_->get(), owner_.connection_->root(), 0);
@@ -154,13 +174,19 @@ public:
     void handle(const xcb_generic_event_t* event);
 
 private:
+    void releaseChords() {
+        for (const HotKeyCenter::HotKeyRef ref : reserved_) {
+            grabs_.unregisterHotKey(ref);
+        }
+        reserved_.clear();
+    }
     void deliver(std::uint32_t type, std::uint16_t code, bool autorepeat);
     void key(std::uint8_t keycode, bool down);
     void button(std::uint32_t button, bool down);
     std::uint64_t flags() const { return X11InputState::flagsOfKeys(keysDown_); }
 
 public:
-    bool sawPressed(std::uint8_t keycode) const { return keysDown_.test(keycode); }
+    const X11HeldKeys& keysDown() const { return keysDown_; }
 
 private:
     X11EventTap& owner_;
@@ -171,6 +197,8 @@ private:
     // What the session holds, as the raw events told, our own posts left out.
     X11HeldKeys keysDown_;
     std::uint32_t buttons_ = 0;
+    X11HotKeyCenter grabs_;
+    std::vector<HotKeyCenter::HotKeyRef> reserved_;
 };
 
 void X11EventTap::Tap::handle(const xcb_generic_event_t* event) {
@@ -362,9 +390,17 @@ bool X11EventTap::postModifiers(std::uint64_t flags) {
     if (!down) {
         return false;
     }
-    for (const ModifierKeysyms& modifier : modifierKeysyms) {
-        const std::optional<std::uint8_t> left = keycodeOf(modifier.left);
-        const std::optional<std::uint8_t> right = keycodeOf(modifier.right);
+    if (!modifierKeycodes_) {
+        // Looked up once per keymap: a lookup walks the whole keymap.
+        modifierKeycodes_.emplace();
+        for (std::size_t index = 0; index < std::size(modifierKeysyms); ++index) {
+            (*modifierKeycodes_)[index] = {keycodeOf(modifierKeysyms[index].left),
+                                           keycodeOf(modifierKeysyms[index].right)};
+        }
+    }
+    for (std::size_t index = 0; index < std::size(modifierKeysyms); ++index) {
+        const ModifierKeysyms& modifier = modifierKeysyms[index];
+        const auto [left, right] = (*modifierKeycodes_)[index];
         if ((flags & modifier.flag) != 0) {
             const bool isDown = (left && down->test(*left)) || (right && down->test(*right));
             if (!isDown && left) {
@@ -373,10 +409,9 @@ bool X11EventTap::postModifiers(std::uint64_t flags) {
             continue;
         }
         for (const std::optional<std::uint8_t>& keycode : {left, right}) {
-            // Ours, or down for no key the session has seen pressed: left by a copy of the program that has
-            // ended.
-            const bool stuck =
-                keycode && down->test(*keycode) && (tap_ == nullptr || !tap_->sawPressed(*keycode));
+            // Ours, or, where no tap runs (in the watchdog), down at the server: left by the copy of the
+            // program that has ended.
+            const bool stuck = keycode && tap_ == nullptr && down->test(*keycode);
             if (keycode && (held_->test(*keycode) || stuck)) {
                 fakeKey(*keycode, false);
             }
@@ -413,6 +448,7 @@ void X11EventTap::keymapChanged() {
     // A fresh table: one whose first request is still unanswered would keep the keymap from before.
     xcb_key_symbols_free(symbols_);
     symbols_ = xcb_key_symbols_alloc(connection_->get());
+    modifierKeycodes_.reset();
 }
 
 std::optional<std::uint8_t> X11EventTap::keycodeOf(std::uint32_t keysym) {
@@ -425,6 +461,10 @@ std::optional<std::uint8_t> X11EventTap::keycodeOf(std::uint32_t keysym) {
 }
 
 std::optional<X11HeldKeys> X11EventTap::keysDown() {
+    // A running tap knows without asking the server, which keeps a post free of round trips.
+    if (tap_ != nullptr) {
+        return tap_->keysDown();
+    }
     xcb_connection_t* x = connection_->get();
     const auto keys = reply(xcb_query_keymap_reply(x, xcb_query_keymap(x), nullptr));
     if (!keys) {

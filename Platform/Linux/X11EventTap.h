@@ -5,6 +5,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <utility>
 
 struct _XCBKeySymbols;
 
@@ -55,6 +57,9 @@ private:
     std::array<int, 256> pendingPresses_{};
     std::array<int, 256> pendingReleases_{};
     Tap* tap_ = nullptr;
+    // Per modifier (Shift, Control, Alt, Super), the keycodes of its left and right key.
+    using KeycodePair = std::pair<std::optional<std::uint8_t>, std::optional<std::uint8_t>>;
+    std::optional<std::array<KeycodePair, 4>> modifierKeycodes_;
 };
 
 } // namespace corvelle

@@ -136,3 +136,53 @@ TEST(X11EventTap, TheCapsLockReplayTogglesTheLockOnItsPress) {
     }
     EXPECT_FALSE(locked());
 }
+
+// The program's own chords are grabbed while the tap runs: the focused window never gets them, the tap still
+// sees them.
+TEST(X11EventTap, ReservedChordsNeverReachTheFocusedWindow) {
+    TapWorld world;
+    ASSERT_TRUE(world.session);
+    xcb_connection_t* client = xcb_connect(nullptr, nullptr);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(client)).data;
+    const xcb_window_t window = xcb_generate_id(client);
+    const std::uint32_t events = XCB_EVENT_MASK_KEY_PRESS;
+    xcb_create_window(client, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 100, 100, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &events);
+    xcb_map_window(client, window);
+    std::free(xcb_get_input_focus_reply(client, xcb_get_input_focus(client), nullptr));
+    xcb_set_input_focus(client, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+    std::free(xcb_get_input_focus_reply(client, xcb_get_input_focus(client), nullptr));
+    int presses = 0;
+    const auto countPresses = [&] {
+        std::free(xcb_get_input_focus_reply(client, xcb_get_input_focus(client), nullptr));
+        while (xcb_generic_event_t* event = xcb_poll_for_event(client)) {
+            if ((event->response_type & 0x7F) == XCB_KEY_PRESS &&
+                reinterpret_cast<xcb_key_press_event_t*>(event)->detail ==
+                    *KeyCodeTable::x11KeyCode(KeyCode::k)) {
+                ++presses;
+            }
+            std::free(event);
+        }
+        return presses;
+    };
+    const ShortcutModifiers hyper =
+        ShortcutModifiers::control() | ShortcutModifiers::option() | ShortcutModifiers::command();
+    world.session->reserveChords({KeyChord{hyper, KeyInput{KeyCode::k, QStringLiteral("K")}}});
+    const auto typeChord = [&] {
+        test::FakeInput fake;
+        for (const std::uint16_t modifier : {KeyCode::control, KeyCode::option, KeyCode::command}) {
+            fake.key(modifier, true);
+        }
+        fake.key(KeyCode::k, true);
+        fake.key(KeyCode::k, false);
+    };
+    typeChord();
+    ASSERT_TRUE(test::waitUntil([&] { return world.sawKey(EventRecord::keyUp, KeyCode::k); }));
+    EXPECT_EQ(countPresses(), 0);
+
+    world.session->reserveChords({});
+    world.events.clear();
+    typeChord();
+    EXPECT_TRUE(test::waitUntil([&] { return countPresses() == 1; })) << "given back";
+    xcb_disconnect(client);
+}
