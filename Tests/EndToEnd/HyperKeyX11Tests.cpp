@@ -5,6 +5,9 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 
 #include <xcb/xcb.h>
 
@@ -118,11 +121,17 @@ class HyperKeyRun {
 public:
     // The longest activation delay: a test that types a chord waits to see the modifiers held first, and the
     // wheel that a long hold brings up would take the keyboard.
+    // A website in the wheel's east slot, opened through a stand-in for the desktop's opener that notes it.
     HyperKeyRun() {
         machine_.useLinuxPlatform();
         machine_.writeSettledInstallation();
-        Machine::write(machine_.settingsFile(), R"({"schemaVersion":3,"hasCompletedOnboarding":true,)"
-                                                R"("activationDelay":0.6,"hyperKey":{"enabled":true}})");
+        Machine::write(machine_.settingsFile(),
+                       R"({"schemaVersion":3,"hasCompletedOnboarding":true,"activationDelay":0.6,)"
+                       R"("hyperKey":{"enabled":true},"slots":[null,null,)"
+                       R"({"name":"Example","target":"https://example.com/","kind":"website"},)"
+                       R"(null,null,null,null,null]})");
+        machine_.addProgram(QStringLiteral("xdg-open"),
+                            "#!/bin/sh\necho \"$1\" >> \"" + QFile::encodeName(opened()) + "\"\n");
         start();
     }
 
@@ -136,6 +145,7 @@ public:
         client.focus();
     }
     ProgramRun& program() { return *program_; }
+    QString opened() const { return machine_.home() + QStringLiteral("/opened"); }
     QString journals() const { return machine_.dataFolder() + QStringLiteral("/HyperKey"); }
     bool isRestored() {
         return client.firstKeysym(capsLockKeycode) == capsLockKeysym && client.inLock(capsLockKeycode);
@@ -176,6 +186,70 @@ TEST(HyperKeyOnX11, AKeyTypedWithTheHyperKeyReachesTheApplicationAsTheChord) {
     ASSERT_EQ(chords.size(), 1U);
     EXPECT_EQ(chords[0].state & chordMask, chordMask);
     EXPECT_EQ(run.program().terminate(), 0);
+}
+
+// The visible windows of the process.
+int visibleWindows(qint64 pid) {
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                              QStringLiteral("--pid"), QString::number(pid)});
+    process.waitForFinished(10000);
+    return static_cast<int>(process.readAllStandardOutput().trimmed().split('\n').size());
+}
+
+TEST(HyperKeyOnX11, HoldingTheKeyAloneShowsTheWheelAndLettingGoLaunchesTheSlot) {
+    HyperKeyRun run;
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("400"), QStringLiteral("300")}));
+    const int before = visibleWindows(run.program().pid());
+    run.keyboard.keycode(capsLockKeycode, true);
+    ASSERT_TRUE(eventually([&] { return visibleWindows(run.program().pid()) > before; })) << "the wheel";
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("--"), QStringLiteral("100"),
+                         QStringLiteral("0")}));
+    run.keyboard.keycode(capsLockKeycode, false);
+    EXPECT_TRUE(eventually([&] { return QFileInfo::exists(run.opened()); }));
+    EXPECT_EQ(run.program().terminate(), 0);
+    QFile opened(run.opened());
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    EXPECT_EQ(opened.readAll(), "https://example.com/\n");
+}
+
+// Hyper + K is an application's shortcut: the application opens, through a stand-in for the desktop's
+// launcher, and the focused window never sees the chord.
+TEST(HyperKeyOnX11, AHyperChordOfAnApplicationOpensItAndReachesNoWindow) {
+    Machine machine;
+    machine.useLinuxPlatform();
+    machine.writeSettledInstallation();
+    const QString entry = machine.dataHome() + QStringLiteral("/applications/notes.desktop");
+    Machine::write(entry, "[Desktop Entry]\nType=Application\nName=Notes\nExec=notes\n");
+    machine.addProgram(QStringLiteral("notes"), "#!/bin/sh\n");
+    const QString launched = machine.home() + QStringLiteral("/launched");
+    machine.addProgram(QStringLiteral("gio"),
+                       "#!/bin/sh\necho \"$2\" >> \"" + QFile::encodeName(launched) + "\"\n");
+    Machine::write(machine.settingsFile(),
+                   R"({"schemaVersion":3,"hasCompletedOnboarding":true,"activationDelay":0.6,)"
+                   R"("hyperKey":{"enabled":true},"applicationShortcuts":[{"id":)"
+                   R"("6F9619FF-8B86-D011-B42D-00C04FC964FF","application":{"name":"Notes","target":")" +
+                       QFile::encodeName(entry) +
+                       R"(","kind":"application"},"hyperShortcut":{"key":{"code":40,"label":"K"},)"
+                       R"("modifiers":0}}]})");
+    KeyClient client;
+    FakeInput keyboard;
+    ProgramRun program(machine);
+    ASSERT_TRUE(program.waitUntilRunning(machine));
+    ASSERT_TRUE(eventually([&] { return client.firstKeysym(capsLockKeycode) == f18Keysym; }));
+    ASSERT_TRUE(WindowWatcher::waitForWindow(QStringLiteral("^Corvelle$")));
+    client.focus();
+
+    keyboard.keycode(capsLockKeycode, true);
+    ASSERT_TRUE(eventually([&] { return (client.modifierState() & chordMask) == chordMask; }));
+    keyboard.keycode(kKeycode, true);
+    keyboard.keycode(kKeycode, false);
+    keyboard.keycode(capsLockKeycode, false);
+    EXPECT_TRUE(eventually([&] { return QFileInfo::exists(launched); }));
+    for (const KeyClient::Press& press : client.presses()) {
+        EXPECT_NE(press.keycode, kKeycode) << "the chord reached the window";
+    }
+    EXPECT_EQ(program.terminate(), 0);
 }
 
 TEST(HyperKeyOnX11, ADoubleTapTogglesCapsLockOnce) {
