@@ -340,9 +340,11 @@ std::optional<EventRecord> HyperKeyEventFilter::otherEvent(std::uint32_t type, E
         if (!held) {
             return event;
         }
-        // Pointer events get no virtual modifiers, and lose the source key's own.
+        // Pointer events get no virtual modifiers, and lose the source key's own. Where the tap only
+        // observes, the modifiers stay held: the event has arrived already, and the next key typed with the
+        // hyper key would arrive before them.
         event.flags = flags;
-        if (virtualModifiersEngaged_) {
+        if (virtualModifiersEngaged_ && services_.eventTap->rewritesEvents()) {
             virtualModifiersEngaged_ = false;
             postModifierEvent(flags);
         }

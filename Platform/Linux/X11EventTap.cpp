@@ -398,6 +398,7 @@ bool X11EventTap::postModifiers(std::uint64_t flags) {
                                            keycodeOf(modifierKeysyms[index].right)};
         }
     }
+    bool released = false;
     for (std::size_t index = 0; index < std::size(modifierKeysyms); ++index) {
         const ModifierKeysyms& modifier = modifierKeysyms[index];
         const auto [left, right] = (*modifierKeycodes_)[index];
@@ -414,8 +415,15 @@ bool X11EventTap::postModifiers(std::uint64_t flags) {
             const bool stuck = keycode && tap_ == nullptr && down->test(*keycode);
             if (keycode && (held_->test(*keycode) || stuck)) {
                 fakeKey(*keycode, false);
+                released = true;
             }
         }
+    }
+    if (released) {
+        // Carried out before this returns: the input state asks on another connection, which the server may
+        // serve first, and a key it still finds down would count as held by the user.
+        xcb_connection_t* x = connection_->get();
+        std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));
     }
     return true;
 }

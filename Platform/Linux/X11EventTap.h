@@ -16,15 +16,19 @@ class X11Connection;
 
 // The session's key and pointer events on an X server, observed through XInput2 raw events on the root
 // window, and events posted through XTest. X11 lets no client swallow or rewrite another client's event, so
-// the tap's answers are not carried out; the filter's effects come about otherwise, and what is left over is
-// made harmless:
-// - the mapped Caps Lock is F18, which applications ignore;
-// - the hyper modifiers are held through XTest from the moment the key goes down (rewritesEvents() is false),
-//   so a key typed with it reaches the application as that chord, which is also what a swallowed key of a
-//   chord that is not ours would have become;
-// - a swallowed wheel key reaches the wheel, which holds the keyboard while it is shown;
-// - a key up or pointer event that would have lost the virtual modifiers is preceded by their release only
-//   where the filter posts it, so a click made while the hyper key is held may still carry them.
+// the tap's answers are not carried out. What the filter would swallow or rewrite, and how each is made
+// harmless here:
+// - the hyper key itself: the mapped Caps Lock is F18, which applications ignore (other sources reach them as
+//   they are);
+// - the virtual modifiers of a chord: held through XTest from the moment the hyper key goes down
+//   (rewritesEvents() is false), so the key typed with it reaches the application as that chord; a swallowed
+//   key of a chord that is not ours arrives as that chord, which is what the user pressed;
+// - the program's own hyper chords: grabbed while the tap runs (reserveChords()), so no application gets
+// them;
+// - the wheel's keys: the wheel holds the keyboard while it is shown;
+// - a pointer event's flags: a click made while the hyper key is held carries the virtual modifiers too,
+// which
+//   the wheel does not mind and which keeps the next key typed with the hyper key a chord.
 // Events this tap posted itself are not handed to the callback.
 class X11EventTap final : public EventTap {
 public:
