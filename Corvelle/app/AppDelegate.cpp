@@ -213,10 +213,7 @@ QCoro::Task<> AppDelegate::afterInitialSetup(std::function<void(AppDelegate&)> s
 
 void AppDelegate::saveEverything() {
     store_->save();
-    AnalyticsService& analytics = store_->analytics();
-    if (analytics.writable() && analytics.sharingEnabled()) {
-        analytics.persist();
-    }
+    store_->analytics().save();
     feedback_->save();
 }
 

@@ -38,8 +38,8 @@ std::unique_ptr<Store> AppServices::makeStore() const {
     StoreCollaborators collaborators;
     collaborators.fileURL = dataFolder_ + u'/' + Store::settingsFileName();
     // Before the store may write the file.
-    collaborators.analytics =
-        AnalyticsService::make(analyticsOptions(QFileInfo::exists(collaborators.fileURL)));
+    collaborators.analytics = std::make_unique<AnalyticsService>(
+        analyticsOptions(QFileInfo::exists(collaborators.fileURL)), AnalyticsService::Collaborators{});
     HyperKeyController::Services hyperKey(platform_);
     hyperKey.leaseDirectory = dataFolder_ + QStringLiteral("/HyperKey");
     collaborators.hyperKey = std::make_unique<HyperKeyController>(std::move(hyperKey));

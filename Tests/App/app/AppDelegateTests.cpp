@@ -70,20 +70,9 @@ public:
 
 class LoggingAnalytics final : public AnalyticsService {
 public:
-    explicit LoggingAnalytics(Log& log) : log_(log) {}
+    explicit LoggingAnalytics(Log& log) : AnalyticsService({}, {}), log_(log) {}
     void start(const Configuration&) override { log_.push_back("analytics.start"); }
-    void preferencesChanged(const Configuration&) override {}
-    void record(AnalyticsAction, const Configuration&) override {}
-    void record(AnalyticsAction, const Configuration&, const std::optional<QUuid>&) override {}
-    std::optional<QUuid> consentToken() const override { return std::nullopt; }
-    bool clear() override { return true; }
-    bool persist() override {
-        log_.push_back("analytics.persist");
-        return true;
-    }
-    bool sharingEnabled() const override { return sharing; }
-    bool writable() const override { return true; }
-    bool sharing = true;
+    void save() override { log_.push_back("analytics.save"); }
 
 private:
     Log& log_;
@@ -475,22 +464,13 @@ TEST_F(Shell, QuitSavesThenTerminatesInOrderOnce) {
 
     delegate->quit();
     EXPECT_TRUE(QFile::exists(storeWorld.settingsPath())) << "the store saved";
-    EXPECT_EQ(log, Log({"analytics.persist", "feedback.save", "analytics.persist", "feedback.save", "exit"}))
+    EXPECT_EQ(log, Log({"analytics.save", "feedback.save", "analytics.save", "feedback.save", "exit"}))
         << "the quit's saves, then termination's";
     EXPECT_TRUE(hotKeys->registrations().empty()) << "the wheel shut down";
 
     delegate->applicationWillTerminate();
     delegate->quit();
     EXPECT_EQ(log.size(), 5u) << "termination runs once";
-}
-
-TEST_F(Shell, TheAnalyticsLedgerIsWrittenOnlyWhileSharing) {
-    settle();
-    launch();
-    analytics->sharing = false;
-    log.clear();
-    delegate->quit();
-    EXPECT_EQ(log, Log({"feedback.save", "feedback.save", "exit"}));
 }
 
 TEST_F(Shell, TheUpdateHooksPauseTheHyperKeyAndSaveEverything) {
@@ -504,7 +484,7 @@ TEST_F(Shell, TheUpdateHooksPauseTheHyperKeyAndSaveEverything) {
     updates->willInstallUpdate();
     EXPECT_FALSE(delegate->store().hyperKey().isActive());
     EXPECT_TRUE(QFile::exists(storeWorld.settingsPath()));
-    EXPECT_EQ(log, Log({"analytics.persist", "feedback.save"}));
+    EXPECT_EQ(log, Log({"analytics.save", "feedback.save"}));
     delegate->store().hyperKey().maintain();
     EXPECT_FALSE(delegate->store().hyperKey().isActive()) << "paused until the attempt ends";
 

@@ -124,7 +124,8 @@ std::optional<int> runStoreProbeIfRequested(int argc, char** argv) {
     Platform platform = Platform::simulated(folder + QStringLiteral("/state"));
     StoreCollaborators collaborators;
     collaborators.fileURL = folder + QStringLiteral("/settings.json");
-    collaborators.analytics = std::make_unique<DisabledAnalyticsService>(AnalyticsService::Options{});
+    collaborators.analytics =
+        std::make_unique<AnalyticsService>(AnalyticsService::Options{}, AnalyticsService::Collaborators{});
     collaborators.hyperKey = std::make_unique<HyperKeyController>(platform);
     collaborators.preferredLanguages = QStringList{QStringLiteral("en")};
     collaborators.seed = [] { return ApplicationSeed{}; };
