@@ -30,11 +30,15 @@ public:
     // Where the running copy hears a second start.
     QString reopenSocket() const;
     QString settingsFile() const { return dataFolder() + QStringLiteral("/settings.json"); }
+    // The only XDG_DATA_DIRS folder: the machine's installed applications.
+    QString systemDataFolder() const { return root_.filePath(QStringLiteral("usr/share")); }
 
     // Without XDG_RUNTIME_DIR the lock lives in the data folder.
     void unsetRuntimeFolder() { withRuntimeFolder_ = false; }
     // The program runs on the Linux desktop's services instead of the Simulated platform.
     void useLinuxPlatform() { simulated_ = false; }
+    // One more variable for the program's runs.
+    void setEnvironment(const QString& name, const QString& value) { extra_.insert(name, value); }
     QProcessEnvironment environment() const;
 
     // A settings file with onboarding complete, and the record that the program was launched before.
@@ -48,6 +52,7 @@ private:
     QTemporaryDir root_;
     bool withRuntimeFolder_ = true;
     bool simulated_ = true;
+    QProcessEnvironment extra_;
 };
 
 // One run of the real executable.
