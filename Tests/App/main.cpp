@@ -1,3 +1,4 @@
+#include "analytics/AnalyticsProbe.h"
 #include "hyperkey/HyperKeyWatchdog.h"
 #include "hyperkey/LeaseHolder.h"
 #include "store/StoreWorld.h"
@@ -7,7 +8,7 @@
 #include <gtest/gtest.h>
 
 // Like the program's own entry, this executable is its own watchdog; it can also hold a lease for a test or
-// run a store as another user.
+// run a store or the analytics service as another user.
 int main(int argc, char** argv) {
     if (corvelle::HyperKeyWatchdog::runIfRequested(argc, argv)) {
         return 0;
@@ -16,6 +17,9 @@ int main(int argc, char** argv) {
         return *status;
     }
     if (const std::optional<int> status = corvelle::test::runStoreProbeIfRequested(argc, argv)) {
+        return *status;
+    }
+    if (const std::optional<int> status = corvelle::test::runAnalyticsProbeIfRequested(argc, argv)) {
         return *status;
     }
     // Widgets, timers and queued calls need an application object; the watchdog above never gets one.

@@ -4,15 +4,20 @@
 #include "analytics/AnalyticsService.h"
 #include "foundation/Json.h"
 
+#include <QCoreApplication>
 #include <QCoroFuture>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QPromise>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace corvelle {
@@ -653,6 +658,65 @@ TEST_F(AnalyticsServiceTest, AFailedSaveGivesItsNoticeAndStopsRecordingAndUpload
     EXPECT_TRUE(service->clear());
     EXPECT_EQ(service->notice(), clearedNotice);
     EXPECT_FALSE(service->sharingEnabled());
+}
+
+TEST_F(AnalyticsServiceTest, AFolderTheUserCannotWriteGivesTheSaveNoticeAndStopsUploads) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to run the service as another user";
+    }
+    AnalyticsLedger settled = activeLedger();
+    for (AnalyticsEntry& entry : settled.entries) {
+        entry.uploadedRevision = entry.report.revision;
+    }
+    // Readable for the probe's user, but only root may write there.
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                             QFile::ReadOther | QFile::ExeOther);
+    struct Case {
+        const char* name;
+        QStringList command;
+        bool saved;
+    };
+    const QString probe = QCoreApplication::applicationFilePath();
+    const Case cases[] = {
+        {"the owner", {probe}, true},
+        {"another user",
+         {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+          QStringLiteral("--clear-groups"), probe},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeLedgerFile(settled.encoded());
+        QFile::setPermissions(QFileInfo(file()).absolutePath(), QFile::ReadOwner | QFile::WriteOwner |
+                                                                    QFile::ExeOwner | QFile::ReadOther |
+                                                                    QFile::ExeOther);
+        QFile::setPermissions(file(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+
+        QProcess run;
+        run.start(c.command.front(), c.command.mid(1) + QStringList{QStringLiteral("--analytics-probe"),
+                                                                    QFileInfo(file()).absolutePath()});
+        ASSERT_TRUE(run.waitForFinished(60000));
+        ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+        const QByteArray output = run.readAllStandardOutput();
+        ASSERT_TRUE(output.contains('{')) << output.toStdString();
+        const QJsonObject report = QJsonDocument::fromJson(output.sliced(output.lastIndexOf('{'))).object();
+        if (c.saved) {
+            EXPECT_TRUE(report.value(QStringLiteral("notice")).isNull());
+            EXPECT_TRUE(report.value(QStringLiteral("consentToken")).toBool());
+            EXPECT_EQ(report.value(QStringLiteral("exchanges")).toInt(), 1)
+                << "the first use goes out at once";
+            const AnalyticsLedger saved = fileLedger();
+            ASSERT_FALSE(saved.entries.empty());
+            EXPECT_EQ(saved.entries.back().report.kind, QStringLiteral("daily_summary"))
+                << "the launch was saved";
+            EXPECT_EQ(saved.entries.back().report.counts.applicationOpens, 1);
+        } else {
+            EXPECT_EQ(report.value(QStringLiteral("notice")).toString(), unsavableNotice);
+            EXPECT_FALSE(report.value(QStringLiteral("consentToken")).toBool(true));
+            EXPECT_EQ(report.value(QStringLiteral("exchanges")).toInt(), 0) << "no upload";
+            EXPECT_EQ(fileLedger(), settled) << "the file is as it was";
+        }
+    }
 }
 
 TEST_F(AnalyticsServiceTest, AConsentThatCannotBeSavedIsNotRecorded) {
