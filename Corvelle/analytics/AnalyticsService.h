@@ -90,6 +90,8 @@ public:
     const std::optional<QString>& notice() const { return notice_; }
     // The feature is on and names a collector.
     bool configured() const { return endpoint_.has_value(); }
+    // Consent is given, but the collector has not yet answered a probe: nothing is recorded meanwhile.
+    bool awaitingActivation() const { return ledger_.awaitingActivation(); }
     const AnalyticsLedger& ledger() const { return ledger_; }
 
     // Once, when launching has finished: starts the upload timer.

@@ -18,6 +18,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
+#include <QSysInfo>
 
 #include <gtest/gtest.h>
 
@@ -261,6 +262,17 @@ TEST(Analytics, AfterConsentTheCollectorGetsTheProbeTheActivationAndTheReportsTh
     const QJsonObject observed = Collector::reports(collector.requests()[1])[0].toObject();
     EXPECT_EQ(observed[QStringLiteral("cohort")], QStringLiteral("existing"));
     EXPECT_EQ(observed[QStringLiteral("installation_id")], *installation.ledger()->installationID);
+    // The program's own facts, and no login-item service to ask yet.
+    const QJsonObject facts = observed[QStringLiteral("environment")].toObject();
+    EXPECT_EQ(facts[QStringLiteral("app_version")],
+              *BundleInfo::load(QStringLiteral(":/Info.json"))
+                   .string(QStringLiteral("CFBundleShortVersionString")));
+    EXPECT_EQ(facts[QStringLiteral("app_build")], QStringLiteral("0")) << "the bundle names no build";
+    EXPECT_EQ(facts[QStringLiteral("os_version")], QStringLiteral("26.0"));
+    EXPECT_EQ(facts[QStringLiteral("architecture")], QSysInfo::currentCpuArchitecture());
+    EXPECT_EQ(facts[QStringLiteral("screen_count")], 1);
+    EXPECT_EQ(observed[QStringLiteral("preferences")][QStringLiteral("login_state")],
+              QStringLiteral("unknown"));
     EXPECT_EQ(permissions(installation.ledgerFile()), 0600u);
     EXPECT_EQ(permissions(machine.dataFolder()), 0700u);
 

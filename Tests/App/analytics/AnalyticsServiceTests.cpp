@@ -254,10 +254,20 @@ TEST_F(AnalyticsServiceTest, ConsentWritesTheFileAndProbesAtOnceThenActivatesAnd
     QList<bool> announced;
     QObject::connect(service.get(), &AnalyticsService::sharingEnabledChanged,
                      [&announced](bool sharing) { announced.append(sharing); });
+    // What the consent section shows, each time the service says it changed.
+    QStringList shown;
+    QObject::connect(service.get(), &AnalyticsService::changed, [this, &shown] {
+        shown.append(QStringLiteral("%1 %2 %3")
+                         .arg(service->sharingEnabled())
+                         .arg(service->awaitingActivation())
+                         .arg(service->notice().value_or(QStringLiteral("-"))));
+    });
     service->setSharing(true, config);
     EXPECT_EQ(announced, QList<bool>{true});
     EXPECT_TRUE(service->sharingEnabled());
+    EXPECT_TRUE(service->awaitingActivation());
     EXPECT_EQ(service->notice(), consentNotice);
+    EXPECT_EQ(shown.last(), QStringLiteral("1 1 ") + consentNotice);
     EXPECT_EQ(test::permissions(QFileInfo(file()).absolutePath()), 0700u);
     EXPECT_EQ(test::permissions(file()), 0600u);
     const AnalyticsLedger consented = fileLedger();
@@ -271,6 +281,8 @@ TEST_F(AnalyticsServiceTest, ConsentWritesTheFileAndProbesAtOnceThenActivatesAnd
     EXPECT_EQ(last().endpoint, QUrl(endpointText));
     succeed(last());
 
+    EXPECT_FALSE(service->awaitingActivation());
+    EXPECT_EQ(shown.last(), QStringLiteral("1 0 ") + consentNotice) << "the activation is announced";
     ASSERT_EQ(collector->exchanges.size(), 2u) << "the first observation goes in the same upload";
     ASSERT_EQ(last().kind, Exchange::Kind::upload);
     EXPECT_EQ(kinds(last().reports), std::vector<QString>{QStringLiteral("first_observed")});
@@ -282,6 +294,7 @@ TEST_F(AnalyticsServiceTest, ConsentWritesTheFileAndProbesAtOnceThenActivatesAnd
     succeed(last());
 
     EXPECT_EQ(service->notice(), std::nullopt) << "acknowledged and saved";
+    EXPECT_EQ(shown.last(), QStringLiteral("1 0 -"));
     EXPECT_EQ(fileLedger().entries.at(0).uploadedRevision, 1);
     EXPECT_TRUE(service->consentToken().has_value());
 }
@@ -479,6 +492,26 @@ TEST_F(AnalyticsServiceTest, AWithdrawalDuringAnUploadLeavesTheLedgerEmptyAndCou
         tick();
         EXPECT_EQ(collector->exchanges.size(), sent + 2);
     }
+}
+
+TEST_F(AnalyticsServiceTest, WithdrawingWhileAwaitingActivationWipesTheConsent) {
+    build();
+    service->start(config);
+    service->setSharing(true, config);
+    fail(last());
+    ASSERT_EQ(service->notice(), notReadyNotice);
+
+    service->setSharing(false, config);
+    EXPECT_FALSE(service->sharingEnabled());
+    EXPECT_FALSE(service->awaitingActivation());
+    EXPECT_EQ(service->notice(), clearedNotice);
+    const AnalyticsLedger saved = fileLedger();
+    EXPECT_FALSE(saved.sharingEnabled);
+    EXPECT_EQ(saved.activationCohort, std::nullopt);
+    EXPECT_EQ(saved.destination, std::nullopt);
+    advance(86400);
+    tick();
+    EXPECT_EQ(collector->exchanges.size(), 1u) << "no further probe";
 }
 
 TEST_F(AnalyticsServiceTest, ATokenReadBeforeALaunchIsStaleAfterAClearEvenWithANewConsent) {
