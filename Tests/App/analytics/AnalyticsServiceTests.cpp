@@ -660,6 +660,25 @@ TEST_F(AnalyticsServiceTest, WithTheFeatureOffAnExistingLedgerIsReplacedAndNothi
     EXPECT_FALSE(QFile::exists(file())) << "no file is made where there was none";
 }
 
+TEST_F(AnalyticsServiceTest, WithoutAnAcceptedCollectorConsentCannotBeGiven) {
+    const std::optional<QUrl> endpoints[] = {
+        std::nullopt, QUrl(QStringLiteral("http://stats.example.com/v1/analytics")),
+        QUrl(QStringLiteral("https://stats.example.com/v1/analytics?x"))};
+    for (const std::optional<QUrl>& endpoint : endpoints) {
+        SCOPED_TRACE(endpoint ? endpoint->toString().toStdString() : "none");
+        build([&endpoint](AnalyticsService::Options& made) { made.endpoint = endpoint; });
+        EXPECT_FALSE(service->configured());
+        service->start(config);
+        EXPECT_EQ(timer.interval, 900.0) << "the timer runs";
+        service->setSharing(true, config);
+        tick();
+        EXPECT_FALSE(service->sharingEnabled());
+        EXPECT_EQ(service->notice(), std::nullopt);
+        EXPECT_FALSE(QFile::exists(file()));
+        EXPECT_TRUE(collector->exchanges.empty());
+    }
+}
+
 TEST_F(AnalyticsServiceTest, AFailedSaveGivesItsNoticeAndStopsRecordingAndUploads) {
     build();
     activate();
