@@ -6,9 +6,6 @@
 #include "QtPrinters.h"
 #include "TempDir.h"
 
-#include <QDirIterator>
-#include <QFile>
-
 #include <gtest/gtest.h>
 
 namespace corvelle {
@@ -20,18 +17,7 @@ using test::PrivateSecretService;
 const QString service = QStringLiteral("com.marrowfell.corvelle.feedback");
 const QString account = QStringLiteral("9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08");
 
-// The files under the folder whose bytes hold the text.
-QStringList filesHolding(const QString& folder, const QByteArray& text) {
-    QStringList holding;
-    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        QFile file(files.next());
-        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text)) {
-            holding.append(file.fileName());
-        }
-    }
-    return holding;
-}
+using test::filesHolding;
 
 TEST(SecretServiceStorage, KeepsTheSecretInTheSecretServiceUnderItsServiceAndLabel) {
     if (!PrivateSecretService::runsInside()) {

@@ -1,7 +1,10 @@
 #include "AwaitTask.h"
 #include "EventLoopWait.h"
+#include "Linux/SecretServiceStorage.h"
+#include "PrivateSecretService.h"
 #include "QtPrinters.h"
 #include "SecretStorage.h"
+#include "TempDir.h"
 #include "feedback/FeedbackFailure.h"
 #include "feedback/FeedbackPrinters.h"
 #include "feedback/KeychainFeedbackCredentials.h"
@@ -17,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace corvelle {
 namespace {
@@ -70,6 +74,12 @@ const QString endpoint = QStringLiteral("https://feedback.example");
 const QString readText = QStringLiteral("无法读取反馈凭证，请解锁系统钥匙串后重试。");
 const QString saveText = QStringLiteral("反馈凭证未能存入钥匙串，内容已保留，请稍后重试。");
 
+// The service and account of an endpoint's item.
+Key key(const QString& at = endpoint) {
+    return {QStringLiteral("com.marrowfell.corvelle.feedback"),
+            QString::fromLatin1(QCryptographicHash::hash(at.toUtf8(), QCryptographicHash::Sha256).toHex())};
+}
+
 class FeedbackCredentialsTest : public ::testing::Test {
 protected:
     FeedbackCredentialsTest() { test::ensureGuiApplication(); }
@@ -83,12 +93,6 @@ protected:
             return failure.description();
         }
         return {};
-    }
-
-    static Key key(const QString& at = endpoint) {
-        return {
-            QStringLiteral("com.marrowfell.corvelle.feedback"),
-            QString::fromLatin1(QCryptographicHash::hash(at.toUtf8(), QCryptographicHash::Sha256).toHex())};
     }
 
     ScriptedSecrets secrets;
@@ -189,6 +193,50 @@ TEST_F(FeedbackCredentialsTest, TheStorageSavesOnlyWhenNothingIsStored) {
               QStringLiteral("mine"));
     EXPECT_EQ(secrets.stores, 1);
     EXPECT_EQ(test::awaitTask(storage.read(service, account)), QStringLiteral("mine"));
+}
+
+// The whole chain as the program builds it, against a real Secret Service: the item is the one another client
+// of the service sees, a client made anew finds the same token, and the item outlasts a restart of the
+// service.
+TEST(FeedbackCredentialsInTheSecretService, TheTokenIsStoredOnceAndOutlastsARestart) {
+    using test::PrivateSecretService;
+    if (!PrivateSecretService::runsInside()) {
+        return;
+    }
+    std::optional<PrivateSecretService> keyring(std::in_place);
+    ASSERT_TRUE(keyring->ready()) << PrivateSecretService::requirement;
+    const auto [service, account] = key();
+    const QStringList attributes = {QStringLiteral("server"), service, QStringLiteral("user"), account};
+    const auto lookUp = [&] {
+        return PrivateSecretService::secretTool(QStringList{QStringLiteral("lookup")} + attributes);
+    };
+    const auto labels = [&] {
+        return PrivateSecretService::secretTool(
+            QStringList{QStringLiteral("search"), QStringLiteral("--all")} + attributes);
+    };
+    const auto tokenFromANewClient = [] {
+        SecretServiceStorage secrets;
+        KeychainFeedbackCredentials credentials(std::make_unique<SystemFeedbackCredentialStorage>(secrets));
+        return test::awaitTask(credentials.token(endpoint));
+    };
+
+    const QString token = tokenFromANewClient();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{64}$")).match(token).hasMatch());
+    EXPECT_EQ(lookUp(), token);
+    EXPECT_EQ(labels().count(QStringLiteral("label = Corvelle Feedback")), 1) << labels().toStdString();
+    EXPECT_EQ(labels().count(QStringLiteral("label = ")), 1) << labels().toStdString();
+    EXPECT_EQ(tokenFromANewClient(), token);
+
+    // The daemon keeps it in its keyring file and gives it back once unlocked again.
+    keyring.reset();
+    keyring.emplace();
+    ASSERT_TRUE(keyring->ready()) << PrivateSecretService::requirement;
+    EXPECT_EQ(lookUp(), token);
+    EXPECT_EQ(labels().count(QStringLiteral("label = Corvelle Feedback")), 1) << labels().toStdString();
+
+    // The keyring file is the daemon's, encrypted: no file holds the token in the clear.
+    EXPECT_EQ(test::filesHolding(PrivateSecretService::home(), token.toUtf8()), QStringList());
+    EXPECT_EQ(test::filesHolding(qEnvironmentVariable("XDG_RUNTIME_DIR"), token.toUtf8()), QStringList());
 }
 
 } // namespace
