@@ -9,6 +9,7 @@
 #include "KeyboardLayout.h"
 #include "KeyboardServices.h"
 #include "ScreenCapture.h"
+#include "SecretStorage.h"
 #include "SystemEvents.h"
 #include "SystemTray.h"
 #include "WindowFocus.h"
@@ -35,6 +36,7 @@ struct Platform {
     std::unique_ptr<Compositor> compositor;
     std::unique_ptr<ScreenCapture> screenCapture;
     std::unique_ptr<SystemTray> systemTray;
+    std::unique_ptr<SecretStorage> secrets;
     KeyboardGrab::Factory keyboardGrab;
     KeyboardLayout::Source keyboardLayout;
     std::unique_ptr<WindowFocus> windowFocus;

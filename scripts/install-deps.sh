@@ -12,6 +12,7 @@ packages=(
   xvfb xauth xdotool x11-utils x11-xkb-utils xdg-utils libglib2.0-bin desktop-file-utils
   libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-xkb-dev libxkbcommon-x11-dev libxkbcommon-dev
   util-linux
+  gnome-keyring dbus libsecret-tools
 )
 
 sudo_cmd=()

@@ -5,6 +5,8 @@
 #include "analytics/AnalyticsEndpoint.h"
 #include "app/ReopenChannel.h"
 #include "feedback/FeedbackStore.h"
+#include "feedback/KeychainFeedbackCredentials.h"
+#include "feedback/SystemFeedbackCredentialStorage.h"
 #include "hyperkey/HyperKeyController.h"
 #include "store/Store.h"
 #include "support/SupportService.h"
@@ -49,6 +51,11 @@ std::unique_ptr<Store> AppServices::makeStore() const {
 
 std::unique_ptr<FeedbackStore> AppServices::makeFeedback() const {
     return std::make_unique<FeedbackStore>(bundleInfo_.string(QStringLiteral("CorvelleFeedbackURL")));
+}
+
+std::unique_ptr<FeedbackCredentials> AppServices::makeFeedbackCredentials() const {
+    return std::make_unique<KeychainFeedbackCredentials>(
+        std::make_unique<SystemFeedbackCredentialStorage>(*platform_.secrets));
 }
 
 AppDelegateCollaborators AppServices::delegateCollaborators() {

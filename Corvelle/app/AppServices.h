@@ -13,6 +13,7 @@
 
 namespace corvelle {
 
+class FeedbackCredentials;
 class FeedbackStore;
 class Store;
 struct Platform;
@@ -38,6 +39,8 @@ public:
     std::unique_ptr<Store> makeStore() const;
     // The feedback store for the service the bundle information names.
     std::unique_ptr<FeedbackStore> makeFeedback() const;
+    // The feedback service's bearer tokens, kept in the platform's secret store.
+    std::unique_ptr<FeedbackCredentials> makeFeedbackCredentials() const;
 
     // Everything the application delegate is made with.
     AppDelegateCollaborators delegateCollaborators();

@@ -7,6 +7,7 @@
 #include "Linux/LinuxWindowFocus.h"
 #include "Linux/LinuxWorkspace.h"
 #include "Linux/LogindSystemEvents.h"
+#include "Linux/SecretServiceStorage.h"
 #include "Linux/X11Compositor.h"
 #include "Linux/X11HotKeyCenter.h"
 #include "Linux/X11InputState.h"
@@ -28,6 +29,7 @@ Platform Platform::linuxDesktop() {
         .compositor = std::make_unique<X11Compositor>(),
         .screenCapture = std::make_unique<X11ScreenCapture>(),
         .systemTray = std::make_unique<LinuxSystemTray>(),
+        .secrets = std::make_unique<SecretServiceStorage>(),
         .keyboardGrab = &X11KeyboardGrab::forWindow,
         .keyboardLayout = &XkbKeyboardLayout::current,
         .windowFocus = std::make_unique<LinuxWindowFocus>(),

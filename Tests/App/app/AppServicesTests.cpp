@@ -1,8 +1,11 @@
+#include "AwaitTask.h"
 #include "EventLoopWait.h"
 #include "Simulated/SimulatedHotKeyCenter.h"
 #include "app/AppDelegate.h"
 #include "app/AppServices.h"
+#include "feedback/FeedbackCredentials.h"
 #include "feedback/FeedbackStore.h"
+#include "feedback/KeychainFeedbackCredentials.h"
 #include "foundation/AtomicFile.h"
 #include "keys/GlobalShortcut.h"
 #include "settings/SettingsDocument.h"
@@ -50,6 +53,20 @@ TEST(AppServices, HandsTheBundleInformationToTheServicesThatNeedIt) {
         EXPECT_EQ(options.featureEnabled, c.featureEnabled);
         EXPECT_EQ(options.fileURL, world.data.file(Store::analyticsFileName()));
     }
+}
+
+TEST(AppServices, TheFeedbackCredentialsLiveInThePlatformsSecretStore) {
+    test::StoreWorld world;
+    AppServices services(world.hyper.platform, BundleInfo(), world.data.path());
+    const QString endpoint = QStringLiteral("https://feedback.example");
+    const QString token = test::awaitTask(services.makeFeedbackCredentials()->token(endpoint));
+    EXPECT_EQ(token.size(), 64);
+    // Credentials made again find the same token in the platform's store.
+    EXPECT_EQ(test::awaitTask(services.makeFeedbackCredentials()->token(endpoint)), token);
+    EXPECT_EQ(
+        test::awaitTask(world.hyper.platform.secrets->read(QStringLiteral("com.marrowfell.corvelle.feedback"),
+                                                           KeychainFeedbackCredentials::account(endpoint))),
+        token.toUtf8());
 }
 
 TEST(AppServices, TheDelegateItWiresRunsOnThePlatformAndInTheDataFolder) {
