@@ -15,6 +15,7 @@ namespace corvelle {
 
 class FeedbackStore;
 class Store;
+class SupportService;
 struct Platform;
 
 // The one place that wires the program's services: each gets its collaborators from here (the platform's
@@ -38,6 +39,8 @@ public:
     std::unique_ptr<Store> makeStore() const;
     // The feedback store for the service the bundle information names.
     std::unique_ptr<FeedbackStore> makeFeedback() const;
+    // The support service on the "Support" folder of the data folder, with the bundle's catalog key.
+    std::unique_ptr<SupportService> makeSupport(bool existingInstallation) const;
 
     // Everything the application delegate is made with.
     AppDelegateCollaborators delegateCollaborators();
