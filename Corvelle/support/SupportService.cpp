@@ -30,9 +30,10 @@ QString expiredNotice() {
     return QStringLiteral("赞助方式需要更新，请重新获取。");
 }
 
-// At most `limit` bytes of a regular file; none when it cannot be read or holds more.
+// At most `limit` bytes of a regular file; none when it cannot be read or holds more. The size on disk is
+// compared first, so an oversized file is never read.
 std::optional<QByteArray> readFile(const QString& path, qint64 limit) {
-    if (!QFileInfo(path).isFile()) {
+    if (const QFileInfo info(path); !info.isFile() || info.size() > limit) {
         return std::nullopt;
     }
     QFile file(path);
