@@ -74,12 +74,13 @@ public:
         services_ =
             std::make_unique<AppServices>(platform_, BundleInfo(), dir_.filePath(QStringLiteral("data")));
         store_ = services_->makeStore();
+        support_ = services_->makeSupport(true);
         alerts_ = std::make_unique<MessageAlertPresenter>(*store_);
     }
 
     std::unique_ptr<SettingsView> makeView() {
         const auto nothing = [] {};
-        return std::make_unique<SettingsView>(*store_, updates_, support_,
+        return std::make_unique<SettingsView>(*store_, updates_, *support_,
                                               SettingsView::Actions{nothing, nothing, nothing, nothing},
                                               platform_, *alerts_);
     }
@@ -89,7 +90,7 @@ private:
     Platform platform_;
     std::unique_ptr<AppServices> services_;
     std::unique_ptr<Store> store_;
-    SupportService support_{true};
+    std::unique_ptr<SupportService> support_;
     UpdateService updates_;
     std::unique_ptr<MessageAlertPresenter> alerts_;
 };

@@ -1,13 +1,15 @@
 #include "BundleInfo.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 
 #include <utility>
 
 namespace corvelle {
 
-BundleInfo::BundleInfo(QJsonObject dictionary) : dictionary_(std::move(dictionary)) {}
+BundleInfo::BundleInfo(QJsonObject dictionary, QString resourceFolder)
+    : dictionary_(std::move(dictionary)), resourceFolder_(std::move(resourceFolder)) {}
 
 const BundleInfo& BundleInfo::main() {
     static const BundleInfo info = [] {
@@ -18,11 +20,12 @@ const BundleInfo& BundleInfo::main() {
 }
 
 BundleInfo BundleInfo::load(const QString& path) {
+    const QString folder = QFileInfo(path).path();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return BundleInfo();
+        return BundleInfo({}, folder);
     }
-    return BundleInfo(QJsonDocument::fromJson(file.readAll()).object());
+    return BundleInfo(QJsonDocument::fromJson(file.readAll()).object(), folder);
 }
 
 std::optional<QString> BundleInfo::string(const QString& key) const {

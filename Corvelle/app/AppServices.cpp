@@ -58,12 +58,20 @@ std::unique_ptr<FeedbackCredentials> AppServices::makeFeedbackCredentials() cons
         std::make_unique<SystemFeedbackCredentialStorage>(*platform_.secrets));
 }
 
+std::unique_ptr<SupportService> AppServices::makeSupport(bool existingInstallation) const {
+    SupportService::Options options;
+    options.directory = dataFolder_ + QStringLiteral("/Support");
+    options.publicKeyResource = bundleInfo_.resourcePath(SupportService::publicKeyResourceName());
+    options.existingInstallation = existingInstallation;
+    return std::make_unique<SupportService>(std::move(options));
+}
+
 AppDelegateCollaborators AppServices::delegateCollaborators() {
     AppDelegateCollaborators collaborators;
     collaborators.makeStore = [this] { return makeStore(); };
     collaborators.makeFeedback = [this] { return makeFeedback(); };
-    collaborators.makeSupport = [](bool existingInstallation) {
-        return std::make_unique<SupportService>(existingInstallation);
+    collaborators.makeSupport = [this](bool existingInstallation) {
+        return makeSupport(existingInstallation);
     };
     collaborators.makeUpdates = [] { return std::make_unique<UpdateService>(); };
     collaborators.makeWheel = [this](Store& store) {

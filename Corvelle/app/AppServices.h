@@ -16,6 +16,7 @@ namespace corvelle {
 class FeedbackCredentials;
 class FeedbackStore;
 class Store;
+class SupportService;
 struct Platform;
 
 // The one place that wires the program's services: each gets its collaborators from here (the platform's
@@ -41,6 +42,8 @@ public:
     std::unique_ptr<FeedbackStore> makeFeedback() const;
     // The feedback service's bearer tokens, kept in the platform's secret store.
     std::unique_ptr<FeedbackCredentials> makeFeedbackCredentials() const;
+    // The support service on the "Support" folder of the data folder, with the bundle's catalog key.
+    std::unique_ptr<SupportService> makeSupport(bool existingInstallation) const;
 
     // Everything the application delegate is made with.
     AppDelegateCollaborators delegateCollaborators();

@@ -129,7 +129,9 @@ public:
         };
         collaborators.makeSupport = [this](bool existingInstallation) {
             supportExisting = existingInstallation;
-            return std::make_unique<SupportService>(existingInstallation);
+            return std::make_unique<SupportService>(
+                SupportService::Options{.directory = storeWorld.data.file(QStringLiteral("Support")),
+                                        .existingInstallation = existingInstallation});
         };
         collaborators.makeUpdates = [this] {
             auto scripted = std::make_unique<ScriptedUpdates>();

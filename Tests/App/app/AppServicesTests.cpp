@@ -11,7 +11,12 @@
 #include "settings/SettingsDocument.h"
 #include "store/Store.h"
 #include "store/StoreWorld.h"
+#include "support/SupportService.h"
 
+#include "DesktopFixture.h"
+#include "TempDir.h"
+
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QSettings>
 
@@ -100,6 +105,28 @@ TEST(AppServices, TheDelegateItWiresRunsOnThePlatformAndInTheDataFolder) {
     delegate.quit();
     EXPECT_TRUE(exited);
     EXPECT_TRUE(SimulatedHotKeyCenter::registrations(world.hyper.state()).empty());
+}
+
+TEST(AppServices, TheSupportServiceKeepsItsFilesInTheDataFolderAndFindsItsKeyInTheBundle) {
+    test::StoreWorld world;
+    const test::TempDir bundle;
+    const QString information = test::DesktopFixture::write(bundle.file(QStringLiteral("Info.json")), "{}");
+
+    const std::unique_ptr<SupportService> keyless =
+        AppServices(world.hyper.platform, BundleInfo::load(information), world.data.path()).makeSupport(true);
+    EXPECT_EQ(keyless->directory(), world.data.file(QStringLiteral("Support")));
+    EXPECT_TRUE(QFileInfo::exists(world.data.file(QStringLiteral("Support/reminder.json"))));
+    EXPECT_TRUE(keyless->reminder().existingInstallation);
+    EXPECT_EQ(keyless->endpoint(), SupportEndpoint::product());
+    EXPECT_EQ(keyless->publicKey(), std::nullopt) << "a bundle without SupportPublicKey.txt";
+
+    const QByteArray key(32, '\x2a');
+    test::writeFile(bundle.file(QStringLiteral("SupportPublicKey.txt")), "  " + key.toBase64() + "\n");
+    const std::unique_ptr<SupportService> keyed =
+        AppServices(world.hyper.platform, BundleInfo::load(information), world.data.path())
+            .makeSupport(false);
+    EXPECT_EQ(keyed->publicKey(), key);
+    EXPECT_TRUE(keyed->hasUsableKey());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "support/SupportView.h"
 
 #include "EventLoopWait.h"
+#include "TempDir.h"
 
 #include <QAction>
 #include <QMenu>
@@ -37,7 +38,8 @@ public:
 
 class ReportedSupport : public SupportService {
 public:
-    ReportedSupport() : SupportService(true) {}
+    explicit ReportedSupport(const QString& directory)
+        : SupportService({.directory = directory, .existingInstallation = true}) {}
     using SupportService::setReminder;
 };
 
@@ -69,7 +71,8 @@ protected:
     }
 
     CountingFeedbackStore feedback;
-    ReportedSupport support;
+    test::TempDir folder;
+    ReportedSupport support{folder.file(QStringLiteral("Support"))};
     ActivationPolicyRecorder activation;
     QList<QMenu*> mainMenu;
     std::vector<std::string> events;

@@ -7,8 +7,10 @@
 
 namespace corvelle::test {
 
-ScriptedSupport::ScriptedSupport(const QDateTime* now, bool existingInstallation)
-    : SupportService(existingInstallation, [now] { return *now; }) {
+ScriptedSupport::ScriptedSupport(const QString& directory, const QDateTime* now, bool existingInstallation)
+    : SupportService({.directory = directory, .existingInstallation = existingInstallation, .clock = [now] {
+                          return *now;
+                      }}) {
     SupportReminderState counting = reminder();
     counting.startedAt = now->addDays(-200);
     setReminder(counting);
@@ -42,7 +44,7 @@ MainWindowWorld::MainWindowWorld(const std::optional<QByteArray>& settingsFile)
                             settingsFile.value_or(SettingsDocument::encode(settled(editor()))));
           return storeWorld.makeStore();
       }()),
-      support(&now, true), alerts(*store) {}
+      support(storeWorld.data.file(QStringLiteral("Support")), &now, true), alerts(*store) {}
 
 Configuration MainWindowWorld::settled(const LaunchItem& north) {
     Configuration configuration;

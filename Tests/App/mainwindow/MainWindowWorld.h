@@ -20,7 +20,8 @@ class ScriptedSupport final : public SupportService {
     Q_OBJECT
 
 public:
-    ScriptedSupport(const QDateTime* now, bool existingInstallation);
+    // `directory`: the support folder, for the files that the service writes all the same.
+    ScriptedSupport(const QString& directory, const QDateTime* now, bool existingInstallation);
 
     bool reminderDue() const override { return due; }
     bool ready() const override { return isReady; }
