@@ -261,25 +261,35 @@ TEST(SupportView, EscapeAndDoneCloseAndFeedbackLeadsAway) {
 }
 
 TEST(SupportView, RendersEachStateInBothSchemes) {
+    // What happens once the view is on screen, before it is rendered.
+    enum class Then { loaded, reported, loading };
     struct Case {
         const char* name;
         std::function<void(ViewWorld&)> arrange;
-        bool report;
+        Then then;
         QString probe;
     };
     const Case cases[] = {
-        {"qr", [](ViewWorld& w) { w.world.publish(w.world.catalog(1, bothImages())); }, false,
+        {"qr", [](ViewWorld& w) { w.world.publish(w.world.catalog(1, bothImages())); }, Then::loaded,
          QStringLiteral("用微信扫一扫，自愿赞助，金额随心。")},
+        {"loading",
+         [](ViewWorld& w) {
+             test::TestRoute slow =
+                 test::answering(w.world.catalog(1, bothImages()).signedWith(w.world.key).encoded());
+             slow.delay = std::chrono::milliseconds(800);
+             w.world.server.route("/support/v1/catalog.json", slow);
+         },
+         Then::loading, QStringLiteral("正在获取赞助方式…")},
         {"unavailable",
-         [](ViewWorld& w) { w.world.server.route("/support/v1/catalog.json", test::dropping()); }, false,
-         unreachable},
+         [](ViewWorld& w) { w.world.server.route("/support/v1/catalog.json", test::dropping()); },
+         Then::loaded, unreachable},
         {"preparing",
          [](ViewWorld& w) {
              QFile::remove(w.world.keyPath());
              w.service = w.world.make();
          },
-         false, preparing},
-        {"thanks", [](ViewWorld& w) { w.world.publish(w.world.catalog(1, bothImages())); }, true,
+         Then::loaded, preparing},
+        {"thanks", [](ViewWorld& w) { w.world.publish(w.world.catalog(1, bothImages())); }, Then::reported,
          QStringLiteral("谢谢你的支持")},
     };
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
@@ -289,8 +299,12 @@ TEST(SupportView, RendersEachStateInBothSchemes) {
             ViewWorld world(scheme);
             c.arrange(world);
             const std::unique_ptr<SupportView> view = world.makeView();
-            ASSERT_TRUE(world.showAndLoad(*view)) << name;
-            if (c.report) {
+            if (c.then == Then::loading) {
+                ASSERT_TRUE(test::showActive(*view)) << name;
+            } else {
+                ASSERT_TRUE(world.showAndLoad(*view)) << name;
+            }
+            if (c.then == Then::reported) {
                 QTest::mouseClick(world.button(view.get(), QStringLiteral("我已赞助")), Qt::LeftButton);
             }
             test::processPendingEvents();
@@ -299,6 +313,7 @@ TEST(SupportView, RendersEachStateInBothSchemes) {
             test::saveRender(image, QString::fromStdString(name));
             EXPECT_TRUE(test::near(image.pixelColor(2, 300), UiColors::forScheme(scheme).windowBackground))
                 << name << ": the background fills the window";
+            EXPECT_TRUE(waitUntil([&] { return !world.service->loading(); })) << name;
         }
     }
 }
