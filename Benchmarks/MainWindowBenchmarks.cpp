@@ -13,9 +13,7 @@
 #include "update/UpdateService.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QEvent>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -25,32 +23,6 @@
 using namespace corvelle;
 
 namespace {
-
-// Notes that a widget painted.
-class PaintWatch : public QObject {
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            painted = true;
-        }
-        return false;
-    }
-};
-
-// Runs the event loop until the widget has painted; false after a generous limit.
-bool untilPainted(QWidget& widget) {
-    PaintWatch watch;
-    widget.installEventFilter(&watch);
-    const QDeadlineTimer limit(5000);
-    while (!watch.painted && !limit.hasExpired()) {
-        QCoreApplication::processEvents();
-    }
-    widget.removeEventFilter(&watch);
-    return watch.painted;
-}
 
 // The main window's collaborators on a data folder of their own, the Simulated platform, settled settings
 // with every slot filled.
@@ -104,7 +76,7 @@ static void BM_MainWindowFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         std::unique_ptr<SettingsView> view = bench.makeView();
         view->show();
-        if (!untilPainted(*view)) {
+        if (!benchmarks::untilPainted(*view)) {
             state.SkipWithError("the main window never painted");
             return;
         }
@@ -123,11 +95,11 @@ static void BM_HelpPopoverOpenAndClose(benchmark::State& state) {
     MainWindowBench bench;
     std::unique_ptr<SettingsView> view = bench.makeView();
     view->show();
-    untilPainted(*view);
+    benchmarks::untilPainted(*view);
     HelpPopover& popover = *view->toolbar()->helpPopover();
     for (auto _ : state) {
         view->model().toggleHelp();
-        if (!popover.isVisible() || !untilPainted(popover)) {
+        if (!popover.isVisible() || !benchmarks::untilPainted(popover)) {
             state.SkipWithError("the help popover never painted");
             return;
         }

@@ -5,6 +5,7 @@
 #include "applications/ApplicationShortcutsView.h"
 #include "applications/LaunchItemPickerView.h"
 #include "applications/SlotEditorView.h"
+#include "guides/HyperKeyGuidePlaceholder.h"
 #include "kit/NoticeSheet.h"
 #include "kit/SettingsKit.h"
 #include "kit/SettingsText.h"
@@ -13,6 +14,7 @@
 #include "mainwindow/MessageAlertPresenter.h"
 #include "mainwindow/SettingsFooter.h"
 #include "mainwindow/SettingsToolbar.h"
+#include "preferences/PreferencesView.h"
 #include "store/Store.h"
 #include "support/SupportReminderView.h"
 #include "wheel/WheelDiagram.h"
@@ -248,9 +250,14 @@ QDialog* SettingsView::makePresentation(MainWindowPresentation presentation) {
             [model, direction] { model->removePickedItem(direction); }, OpenPanel::fileDialog(), host));
     }
     case Presentation::preferences:
-        return asking(
-            new NoticeSheet(QStringLiteral("偏好设置"), QStringLiteral("偏好设置的各项内容即将在这里提供。"),
-                            {{QStringLiteral("完成"), [model] { model->preferencesDone(); }}}, host));
+        return asking(new PreferencesView(
+            store, updates_,
+            {.preview = model_.actions().preview,
+             .onDone = [model] { model->preferencesDone(); },
+             .showAbout = model_.actions().showAbout,
+             .showSupport = model_.actions().showSupport,
+             .showApplicationShortcuts = [model] { model->showApplicationShortcutsFromPreferences(); }},
+            model_.startWithShortcutEditor(), model_.preferencesSectionToOpen(), platform_, alerts_, host));
     case Presentation::supportReminder:
         return new SupportReminderView(
             model_.reminderDays(), model_.reminderExistingInstallation(), [model] { model->closeReminder(); },
@@ -266,17 +273,12 @@ QDialog* SettingsView::makePresentation(MainWindowPresentation presentation) {
             new NoticeSheet(QStringLiteral("使用引导"), QStringLiteral("使用引导的回顾即将在这里提供。"),
                             {{QStringLiteral("完成"), [model] { model->closeGuideReview(); }}}, host));
     case Presentation::hyperKeyAuthorization:
-        return asking(new NoticeSheet(
-            QStringLiteral("启用超级键"), QStringLiteral("超级键的授权引导即将在这里提供。"),
-            {{QStringLiteral("使用普通快捷键"),
-              [model, &store] {
-                  store.useOrdinaryActivationShortcut();
-                  model->cancelAuthorization();
-                  model->useOrdinaryShortcutFromAuthorization();
-              }},
-             {QStringLiteral("取消"), [model] { model->cancelAuthorization(); }},
-             {QStringLiteral("启用超级键"), [model] { model->enableHyperKeyFromAuthorization(); }}},
-            host));
+        return asking(HyperKeyGuidePlaceholder{
+            .onEnable = [model] { model->enableHyperKeyFromAuthorization(); },
+            .onCancel = [model] { model->cancelAuthorization(); },
+            .onUseOrdinaryShortcut = [model] { model->useOrdinaryShortcutFromAuthorization(); },
+        }
+                          .make(store, host));
     case Presentation::alert:
         return alerts_.present(this);
     }
