@@ -509,6 +509,28 @@ TEST(PreferencesView, ARefusedResetKeepsTheSheetAndShowsTheReasonOnce) {
     EXPECT_EQ(world.view.presented(), P::preferences);
 }
 
+TEST(PreferencesView, ASuccessfulResetClearsTheCustomChoiceBeforeClosing) {
+    PreferencesWorld world;
+    PreferencesView* shown = nullptr;
+    std::vector<bool> customizeAtDone;
+    PreferencesModel::Actions actions = world.preferencesActions();
+    actions.onDone = [&] { customizeAtDone.push_back(shown->model().customizeShortcut()); };
+    PreferencesView view(*world.store, world.updates, std::move(actions), false, PreferencesSection::general,
+                         world.platform(), world.alerts);
+    shown = &view;
+    ASSERT_TRUE(test::showActive(view));
+    view.model().setShortcutChoice(QStringLiteral("custom"));
+    ASSERT_TRUE(view.model().customizeShortcut());
+
+    view.model().reset();
+    ASSERT_TRUE(world.store->isResettingConfiguration());
+    EXPECT_TRUE(customizeAtDone.empty()) << "not closed before the store has finished";
+    world.storeWorld.recent.deliver({});
+    ASSERT_TRUE(waitUntil([&] { return !customizeAtDone.empty(); }));
+    EXPECT_EQ(customizeAtDone, std::vector<bool>{false});
+    EXPECT_FALSE(world.store->isResettingConfiguration());
+}
+
 TEST(PreferencesView, TheFrontmostChoiceAndTheShortcutsRow) {
     PreferencesWorld world;
     auto view = world.showView();
