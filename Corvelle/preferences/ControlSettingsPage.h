@@ -39,6 +39,7 @@ public:
     QWidget* recoveryIssueRow() const { return recoveryIssue_; }
     QWidget* permissionHint() const { return permissionHint_; }
     QWidget* statusHint() const { return statusHint_; }
+    QLabel* statusText() const { return statusText_; }
     QLabel* activationFooter() const;
     HyperKeySettingsView* hyperKeySettings() const { return hyperKeySettings_; }
     HyperKeyUsageHelpView* hyperKeyHelp() const { return hyperKeyHelp_; }

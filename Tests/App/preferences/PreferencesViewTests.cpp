@@ -1,6 +1,7 @@
 #include "EventLoopWait.h"
 #include "QtPrinters.h"
 #include "Simulated/SimulatedAccessibilityTrust.h"
+#include "Simulated/SimulatedKeyboardServices.h"
 #include "hyperkey/SimulatedKeyboard.h"
 #include "keys/ChordRecorderBlock.h"
 #include "keys/KeyCode.h"
@@ -334,13 +335,26 @@ TEST(PreferencesView, TheHintsOfAHyperKeyThatDoesNotWork) {
     EXPECT_FALSE(page->activationFooter()->isVisible());
     QTest::mouseClick(page->activationRow()->header(), Qt::LeftButton);
 
-    // Trusted but still not running: the status with its recheck.
+    // Trusted but still not running, as when the keyboard refuses the mapping: the status with its recheck,
+    // which retries at once.
+    SimulatedKeyboardServices::setRefusesWrites(world.state(), 11, true);
     SimulatedAccessibilityTrust::setTrusted(world.state(), true);
     world.store->hyperKey().maintain();
-    if (!world.store->hyperKey().isActive()) {
-        EXPECT_TRUE(page->statusHint()->isVisible());
-        EXPECT_FALSE(page->permissionHint()->isVisible());
-    }
+    ASSERT_FALSE(world.store->hyperKey().isActive());
+    ASSERT_FALSE(world.store->hyperKey().needsPermission());
+    EXPECT_TRUE(page->statusHint()->isVisible());
+    EXPECT_FALSE(page->permissionHint()->isVisible());
+    EXPECT_TRUE(page->statusText()->text().startsWith(QStringLiteral("超级键：")))
+        << page->statusText()->text().toStdString();
+    SimulatedKeyboardServices::setRefusesWrites(world.state(), 11, false);
+    auto* recheck =
+        test::findByAccessibleName<QAbstractButton>(page->statusHint(), QStringLiteral("重新检查"));
+    ASSERT_NE(recheck, nullptr);
+    QTest::mouseClick(recheck, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return world.store->hyperKey().isActive(); }));
+    EXPECT_FALSE(page->statusHint()->isVisible());
+    EXPECT_EQ(page->activationRow()->summary(), QStringLiteral("Caps Lock · 按住呼出，松开执行所选操作"));
+
     SimulatedAccessibilityTrust::setTrusted(world.state(), false);
     world.store->hyperKey().maintain();
     ASSERT_TRUE(page->permissionHint()->isVisible());
