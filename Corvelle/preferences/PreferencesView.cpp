@@ -19,7 +19,6 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace corvelle {
@@ -76,7 +75,22 @@ PreferencesView::PreferencesView(Store& store, UpdateService& updates, Preferenc
       model_(store, *platform.accessibilityTrust, *platform.loginItem, *platform.windowFocus,
              std::move(actions),
              startWithShortcutEditor ? PreferencesSection(PreferencesSection::controls) : section,
-             startWithShortcutEditor) {
+             startWithShortcutEditor),
+      presenter_(*this, alerts, Presentation::alert,
+                 {.next =
+                      [this](std::optional<Presentation> current) {
+                          // A sheet that is closing starts nothing new over itself.
+                          return isFinished()
+                                     ? current
+                                     : PreferencesPresentations::next(current, model_.presentationRequests());
+                      },
+                  .make = [this](Presentation presentation) { return makePresentation(presentation); },
+                  .closed =
+                      [this](Presentation presentation) {
+                          if (presentation == Presentation::resetConfirmation) {
+                              model_.setConfirmingReset(false);
+                          }
+                      }}) {
     setFont(kit::systemFont(14, QFont::Normal));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -90,16 +104,13 @@ PreferencesView::PreferencesView(Store& store, UpdateService& updates, Preferenc
     layout->addWidget(makeFooter());
 
     connect(&model_, &PreferencesModel::changed, this, &PreferencesView::refresh);
-    connect(&model_, &PreferencesModel::changed, this, &PreferencesView::schedulePresentation);
+    connect(&model_, &PreferencesModel::changed, this, [this] { presenter_.schedule(); });
     showSection();
     followColorScheme();
     refresh();
 }
 
 PreferencesView::~PreferencesView() {
-    if (presentedWindow_) {
-        presentedWindow_->disconnect(this);
-    }
     // The pages read the model until they are gone; the model goes with the members.
     model_.disconnect(this);
     delete scroll_;
@@ -245,70 +256,12 @@ void PreferencesView::applyColors(const UiColors& colors) {
 
 void PreferencesView::start() {
     model_.cameOnScreen();
-    schedulePresentation();
+    presenter_.schedule();
 }
 
 void PreferencesView::stop() {
     model_.leftScreen();
-    if (presented_ == Presentation::alert) {
-        alerts_.withdraw(this);
-    }
-}
-
-void PreferencesView::schedulePresentation() {
-    if (presentationPending_) {
-        return;
-    }
-    presentationPending_ = true;
-    // After the change that asked for it has run its course, as the event loop's next turn.
-    QTimer::singleShot(0, this, &PreferencesView::followPresentation);
-}
-
-void PreferencesView::followPresentation() {
-    presentationPending_ = false;
-    if (!isVisible() || isFinished()) {
-        return;
-    }
-    const std::optional<Presentation> next =
-        PreferencesPresentations::next(presented_, model_.presentationRequests());
-    if (next == presented_) {
-        return;
-    }
-    if (presented_) {
-        // Its finishing asks for the next one.
-        if (*presented_ == Presentation::alert) {
-            alerts_.withdraw(this);
-        } else if (presentedWindow_) {
-            presentedWindow_->done(QDialog::Rejected);
-        }
-        return;
-    }
-    QDialog* window = makePresentation(*next);
-    if (window == nullptr) {
-        return;
-    }
-    presented_ = next;
-    presentedWindow_ = window;
-    const Presentation shown = *next;
-    connect(window, &QDialog::finished, this, [this, window, shown] { presentationFinished(window, shown); });
-    if (shown != Presentation::alert) {
-        window->show();
-    }
-}
-
-void PreferencesView::presentationFinished(QDialog* window, PreferencesPresentation presentation) {
-    if (window != presentedWindow_) {
-        return;
-    }
-    presented_.reset();
-    presentedWindow_ = nullptr;
-    if (presentation != Presentation::alert) {
-        window->deleteLater();
-    }
-    if (presentation == Presentation::resetConfirmation) {
-        model_.setConfirmingReset(false);
-    }
-    schedulePresentation();
+    presenter_.withdrawAlert();
 }
 
 QDialog* PreferencesView::makePresentation(PreferencesPresentation presentation) {

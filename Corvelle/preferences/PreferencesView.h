@@ -2,10 +2,10 @@
 
 #include "KeyboardLayout.h"
 #include "kit/Sheet.h"
+#include "mainwindow/SheetPresenter.h"
 #include "preferences/PreferencesModel.h"
 
 #include <QDialog>
-#include <QPointer>
 
 #include <optional>
 
@@ -49,8 +49,8 @@ public:
     QLabel* autosaveStatus() const { return autosaveStatus_; }
     SettingsActionButton* creditButton() const { return credit_; }
     SettingsActionButton* sponsorButton() const { return sponsor_; }
-    std::optional<PreferencesPresentation> presented() const { return presented_; }
-    QDialog* presentedWindow() const { return presentedWindow_; }
+    std::optional<PreferencesPresentation> presented() const { return presenter_.presented(); }
+    QDialog* presentedWindow() const { return presenter_.presentedWindow(); }
 
 private:
     void applyColors(const UiColors& colors) override;
@@ -63,10 +63,7 @@ private:
     QWidget* makeFooter();
     void showSection();
     void refresh();
-    void schedulePresentation();
-    void followPresentation();
     QDialog* makePresentation(PreferencesPresentation presentation);
-    void presentationFinished(QDialog* window, PreferencesPresentation presentation);
 
     Store& store_;
     UpdateService& updates_;
@@ -88,9 +85,7 @@ private:
     SettingsActionButton* credit_;
     SettingsActionButton* sponsor_;
 
-    std::optional<PreferencesPresentation> presented_;
-    QPointer<QDialog> presentedWindow_;
-    bool presentationPending_ = false;
+    SheetPresenter<PreferencesPresentation> presenter_;
 };
 
 } // namespace corvelle
