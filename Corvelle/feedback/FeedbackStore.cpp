@@ -195,7 +195,7 @@ QCoro::Task<> FeedbackStore::importScreenshots(QList<QUrl> urls) {
     setBusy(false);
 }
 
-void FeedbackStore::removeScreenshot(const QString& id) {
+void FeedbackStore::removeScreenshot(QString id) {
     if (!writable_ || busy_) {
         return;
     }

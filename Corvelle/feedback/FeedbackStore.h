@@ -85,7 +85,7 @@ public:
     // first that fails, with its text in error.
     QCoro::Task<> importScreenshots(QList<QUrl> urls);
     // Deletes the file only once the archive without it is saved.
-    void removeScreenshot(const QString& id);
+    void removeScreenshot(QString id);
     void setMessageDraft(const QString& id, const QString& body);
 
     // Asks the service whether it answers; never throws.
