@@ -74,7 +74,8 @@ public:
     void route(const QByteArray& path, TestRoute route);
     // Every request for the path is answered by the responder, in place of a fixed route.
     void respond(const QByteArray& path, TestResponder responder);
-    // Asked first, as each request arrives, for the answer to it; none leaves the request to the routes.
+    // Asked first, as each request arrives, for the answer to it; none leaves the request to the responders
+    // and routes.
     using Handler = std::function<std::optional<TestRoute>(const LoggedRequest& request)>;
     void setHandler(Handler handler) { handler_ = std::move(handler); }
 
