@@ -78,11 +78,13 @@ FirstRunPermissionPage::FirstRunPermissionPage(FirstRunModel& model, QWidget* pa
     summaryRow->addWidget(swatch_, 0, Qt::AlignVCenter);
     auto* summaryTexts = new QVBoxLayout;
     summaryTexts->setSpacing(6);
+    summaryTexts->addStretch(1);
     styleTitle_ = settingsLabel(QString(), 14, QFont::Medium, false, summary);
     summaryTexts->addWidget(styleTitle_);
     keySummary_ = settingsLabel(QString(), 12, QFont::Normal, false, summary);
     setTextColor(keySummary_, colors.secondaryText);
     summaryTexts->addWidget(keySummary_);
+    summaryTexts->addStretch(1);
     summaryRow->addLayout(summaryTexts, 1);
     layout->addWidget(summary);
 

@@ -359,6 +359,12 @@ void FirstRunSetupView::refresh() {
 }
 
 void FirstRunSetupView::applyColors(const UiColors& colors) {
+    // The pickers sit on the fields' plate, so their ink reads in either scheme.
+    QPalette sheet = palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        sheet.setColor(group, QPalette::Button, sheet.color(QPalette::Active, QPalette::Base));
+    }
+    setPalette(sheet);
     for (QLabel* label : std::as_const(primaryTexts_)) {
         setTextColor(label, colors.primaryText);
     }

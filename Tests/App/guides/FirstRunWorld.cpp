@@ -2,14 +2,22 @@
 
 #include "EventLoopWait.h"
 #include "Simulated/SimulatedAccessibilityTrust.h"
+#include "TempDir.h"
 #include "settings/SettingsDocument.h"
 
 #include <QCoreApplication>
 
 namespace corvelle::test {
 
-FirstRunWorld::FirstRunWorld(ColorScheme scheme, const std::optional<Configuration>& configuration)
-    : MainWindowWorld(SettingsDocument::encode(configuration.value_or(fresh()))), environment(scheme, true) {
+FirstRunWorld::FirstRunWorld(ColorScheme scheme, const std::optional<Configuration>& configuration,
+                             const std::optional<QByteArray>& draftFile)
+    : MainWindowWorld(SettingsDocument::encode(configuration.value_or(fresh())),
+                      [&draftFile](const StoreWorld& world) {
+                          if (draftFile) {
+                              writeFile(world.draftPath(), *draftFile);
+                          }
+                      }),
+      environment(scheme, true) {
     setTrusted(false);
 }
 

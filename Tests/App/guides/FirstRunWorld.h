@@ -14,8 +14,10 @@ namespace corvelle::test {
 // platform) with onboarding not yet complete and the Simulated trust not granted, its closures counted.
 struct FirstRunWorld : MainWindowWorld {
     // `configuration`: the settings the store starts with; onboarding is open unless it says otherwise.
+    // `draftFile`: what the draft file holds when the store starts.
     explicit FirstRunWorld(ColorScheme scheme = ColorScheme::light,
-                           const std::optional<Configuration>& configuration = std::nullopt);
+                           const std::optional<Configuration>& configuration = std::nullopt,
+                           const std::optional<QByteArray>& draftFile = std::nullopt);
 
     static Configuration fresh();
 
