@@ -293,3 +293,28 @@ TEST(FirstRunSetupView, AnUnreadableDraftIsReportedAndKept) {
 }
 
 } // namespace corvelle::test
+
+namespace corvelle::test {
+
+TEST(FirstRunSetupView, OverTheMainWindowTheApplicationShortcutsLinkFinishesAndSwitchesThePage) {
+    MainWindowViewWorld world;
+    Configuration incomplete = world.store->config();
+    incomplete.hasCompletedOnboarding = false;
+    world.store->setConfig(incomplete);
+    ASSERT_TRUE(world.show());
+    world.store->setShowingSuperKeyGuide(true);
+    ASSERT_TRUE(world.presents(MainWindowPresentation::firstRunGuide));
+    auto* guide = qobject_cast<FirstRunSetupView*>(world.view.presentedWindow());
+    ASSERT_NE(guide, nullptr);
+    EXPECT_FALSE(guide->model().reviewOnly());
+    QTest::mouseClick(guide->recommendedButton(), Qt::LeftButton);
+    auto* page = qobject_cast<FirstRunPermissionPage*>(guide->page());
+    ASSERT_NE(page, nullptr);
+    QTest::mouseClick(page->applicationShortcutsButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !world.view.presented(); }));
+    EXPECT_TRUE(world.store->config().hasCompletedOnboarding);
+    EXPECT_FALSE(world.store->config().hyperKey.enabled);
+    EXPECT_EQ(world.view.model().section(), SettingsSection::applications);
+}
+
+} // namespace corvelle::test
