@@ -6,6 +6,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QSvgRenderer>
 
 namespace corvelle::firstrun {
 
@@ -53,6 +54,15 @@ QString KeyBadge::text() const {
 void KeyBadge::setText(const QString& text) {
     label_->setText(text);
     setAccessibleName(text);
+}
+
+ApplicationIcon::ApplicationIcon(int side, QWidget* parent) : QWidget(parent) {
+    setFixedSize(side, side);
+}
+
+void ApplicationIcon::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QSvgRenderer(QStringLiteral(":/linux/com.marrowfell.corvelle.svg")).render(&painter, QRectF(rect()));
 }
 
 LinkButton::LinkButton(const QString& title, QWidget* parent) : QAbstractButton(parent) {

@@ -49,6 +49,17 @@ private:
     QLabel* label_;
 };
 
+// The program's own icon, drawn from its resource at a side of `side` points.
+class ApplicationIcon : public QWidget {
+    Q_OBJECT
+
+public:
+    ApplicationIcon(int side, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 // A text button in the accent colour, 12 points.
 class LinkButton : public QAbstractButton {
     Q_OBJECT

@@ -13,26 +13,9 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QSvgRenderer>
 #include <QVBoxLayout>
 
 namespace corvelle {
-
-namespace {
-
-// The program's own icon, drawn from its resource.
-class ApplicationIcon : public QWidget {
-public:
-    ApplicationIcon(int side, QWidget* parent) : QWidget(parent) { setFixedSize(side, side); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        QSvgRenderer(QStringLiteral(":/linux/com.marrowfell.corvelle.svg")).render(&painter, QRectF(rect()));
-    }
-};
-
-} // namespace
 
 PermissionSwitchPicture::PermissionSwitchPicture(QWidget* parent) : QWidget(parent) {
     setFixedSize(33, 18);
@@ -153,7 +136,7 @@ FirstRunPermissionPage::FirstRunPermissionPage(FirstRunModel& model, QWidget* pa
     auto* settings = new QHBoxLayout(settingsRow_);
     settings->setContentsMargins(14, 14, 14, 14);
     settings->setSpacing(10);
-    settings->addWidget(new ApplicationIcon(25, settingsRow_));
+    settings->addWidget(new firstrun::ApplicationIcon(25, settingsRow_));
     settings->addWidget(settingsLabel(QStringLiteral("Corvelle"), 13, QFont::Normal, false, settingsRow_));
     settings->addStretch(1);
     switch_ = new PermissionSwitchPicture(settingsRow_);

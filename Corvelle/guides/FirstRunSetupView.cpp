@@ -18,7 +18,6 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSvgRenderer>
 #include <QVBoxLayout>
 
 namespace corvelle {
@@ -47,17 +46,6 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter(this).fillRect(rect(), UiEnvironment::shared().colors().hairline);
-    }
-};
-
-class BrandIcon : public QWidget {
-public:
-    explicit BrandIcon(QWidget* parent) : QWidget(parent) { setFixedSize(30, 30); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        QSvgRenderer(QStringLiteral(":/linux/com.marrowfell.corvelle.svg")).render(&painter, QRectF(rect()));
     }
 };
 
@@ -176,7 +164,7 @@ QWidget* FirstRunSetupView::makeSidebar() {
     column->setSpacing(0);
     auto* brand = new QHBoxLayout;
     brand->setSpacing(9);
-    brand->addWidget(new BrandIcon(sidebar), 0, Qt::AlignVCenter);
+    brand->addWidget(new firstrun::ApplicationIcon(30, sidebar), 0, Qt::AlignVCenter);
     QLabel* name = settingsLabel(QStringLiteral("Corvelle"), 14, QFont::Medium, false, sidebar);
     primaryTexts_.append(name);
     brand->addWidget(name, 0, Qt::AlignVCenter);

@@ -1,27 +1,23 @@
+#include "AccessibilityTrust.h"
 #include "EventLoopWait.h"
 #include "KeyPrinters.h"
 #include "TempDir.h"
 #include "guides/FirstRunWorld.h"
 #include "keys/Shortcut.h"
+#include "kit/NoticeSheet.h"
 #include "store/Store.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace corvelle::test {
 
 namespace {
-
-FirstRunDraft draftWith(FirstRunStep step, FirstRunInput input) {
-    FirstRunDraft draft = FirstRunDraft::recommended();
-    draft.step = step;
-    draft.input = input;
-    return draft;
-}
 
 Configuration ordinaryChordSwitchedOff() {
     Configuration configuration = FirstRunWorld::fresh();
@@ -56,7 +52,7 @@ TEST(FirstRunModel, PrimaryTitleFollowsStepReviewInputAndTrust) {
         SCOPED_TRACE(c.title);
         FirstRunWorld world;
         world.setTrusted(c.trusted);
-        world.store->saveFirstRunDraft(draftWith(c.step, c.input));
+        world.store->saveFirstRunDraft(FirstRunWorld::draftWith(c.step, c.input));
         Configuration configuration = world.store->config();
         configuration.hyperKey.enabled = c.input == FirstRunInput::superKey;
         world.store->setConfig(configuration);
@@ -100,7 +96,7 @@ TEST(FirstRunModel, NavigationStaysWithinTheThreeStepsAndEverySavedChangeIsPriva
 
 TEST(FirstRunModel, TheReviewShowsTheSettingsInForceAndNeverSaves) {
     FirstRunWorld world;
-    world.store->saveFirstRunDraft(draftWith(FirstRunStep::keyboard, FirstRunInput::superKey));
+    world.store->saveFirstRunDraft(FirstRunWorld::draftWith(FirstRunStep::keyboard, FirstRunInput::superKey));
     const QByteArray saved = readAll(world.draftPath());
     auto view = world.showView(true);
     FirstRunModel& model = view->model();
@@ -134,7 +130,8 @@ TEST(FirstRunModel, RecommendedSettingsJumpToTheLastStepAndAreSaved) {
 
 TEST(FirstRunModel, WaitingForThePermissionFinishesOnceWhenTheTrustArrives) {
     FirstRunWorld world;
-    world.store->saveFirstRunDraft(draftWith(FirstRunStep::permission, FirstRunInput::superKey));
+    world.store->saveFirstRunDraft(
+        FirstRunWorld::draftWith(FirstRunStep::permission, FirstRunInput::superKey));
     QFile::remove(world.draftPath());
     auto view = world.showView();
     FirstRunModel& model = view->model();
@@ -170,7 +167,8 @@ TEST(FirstRunModel, WaitingForThePermissionFinishesOnceWhenTheTrustArrives) {
 
 TEST(FirstRunModel, BecomingActiveRechecksButMovingAwayCancelsTheWait) {
     FirstRunWorld world;
-    world.store->saveFirstRunDraft(draftWith(FirstRunStep::permission, FirstRunInput::superKey));
+    world.store->saveFirstRunDraft(
+        FirstRunWorld::draftWith(FirstRunStep::permission, FirstRunInput::superKey));
     auto view = world.showView();
     FirstRunModel& model = view->model();
 
@@ -204,7 +202,7 @@ TEST(FirstRunModel, ErrorLinesFollowTheStoreAndLeadBackToTheChord) {
     for (const FirstRunInput input : FirstRunInput::allCases()) {
         SCOPED_TRACE(input.rawValue().toStdString());
         FirstRunWorld world;
-        world.store->saveFirstRunDraft(draftWith(FirstRunStep::permission, input));
+        world.store->saveFirstRunDraft(FirstRunWorld::draftWith(FirstRunStep::permission, input));
         auto view = world.showView();
         FirstRunModel& model = view->model();
         EXPECT_FALSE(model.errorText());
@@ -343,7 +341,7 @@ TEST(FirstRunModel, AnOrdinaryChordSwitchedOffIsSwitchedOnInTheGuideButNotInTheR
     EXPECT_FALSE(QFile::exists(world.draftPath())) << "starting saves nothing";
 
     // A draft saved with the chord off starts switched on as well.
-    FirstRunDraft saved = draftWith(FirstRunStep::keyboard, FirstRunInput::standardShortcut);
+    FirstRunDraft saved = FirstRunWorld::draftWith(FirstRunStep::keyboard, FirstRunInput::standardShortcut);
     saved.shortcutEnabled = false;
     world.store->saveFirstRunDraft(saved);
     auto resumed = world.makeView();
@@ -353,7 +351,8 @@ TEST(FirstRunModel, AnOrdinaryChordSwitchedOffIsSwitchedOnInTheGuideButNotInTheR
 
 TEST(FirstRunModel, PermissionPageLinks) {
     FirstRunWorld world;
-    world.store->saveFirstRunDraft(draftWith(FirstRunStep::permission, FirstRunInput::superKey));
+    world.store->saveFirstRunDraft(
+        FirstRunWorld::draftWith(FirstRunStep::permission, FirstRunInput::superKey));
     {
         auto view = world.showView();
         FirstRunModel& model = view->model();
@@ -368,7 +367,8 @@ TEST(FirstRunModel, PermissionPageLinks) {
         EXPECT_TRUE(model.customShortcut());
         EXPECT_EQ(world.store->firstRunDraft(), model.draft());
     }
-    world.store->saveFirstRunDraft(draftWith(FirstRunStep::permission, FirstRunInput::superKey));
+    world.store->saveFirstRunDraft(
+        FirstRunWorld::draftWith(FirstRunStep::permission, FirstRunInput::superKey));
     auto view = world.showView();
     view->model().setUpApplicationShortcuts();
     EXPECT_TRUE(world.store->config().hasCompletedOnboarding);
@@ -388,6 +388,55 @@ TEST(FirstRunModel, TheListNameFollowsTheSystemVersion) {
         EXPECT_EQ(FirstRunModel::permissionListName(), name) << version;
     }
     qunsetenv("CORVELLE_SYSTEM_VERSION");
+}
+
+} // namespace corvelle::test
+
+namespace corvelle::test {
+
+namespace {
+
+// A system without a list of the permission to open.
+class TrustWithoutSettings final : public AccessibilityTrust {
+public:
+    bool isTrusted() override { return false; }
+    bool requestTrust() override {
+        ++requests;
+        return false;
+    }
+    bool isSecureInputEnabled() override { return false; }
+    bool openSettings() override { return false; }
+
+    int requests = 0;
+};
+
+} // namespace
+
+TEST(FirstRunModel, WithoutASettingsListTheGuideExplainsThePermissionItself) {
+    FirstRunWorld world;
+    world.store->saveFirstRunDraft(
+        FirstRunWorld::draftWith(FirstRunStep::permission, FirstRunInput::superKey));
+    TrustWithoutSettings trust;
+    int explanations = 0;
+    FirstRunModel model(*world.store, trust, *world.platform().workspace, false,
+                        {.explainPermission = [&] { ++explanations; }});
+    model.primaryAction();
+    EXPECT_EQ(trust.requests, 1);
+    EXPECT_EQ(explanations, 1);
+    EXPECT_TRUE(model.requestedPermission());
+
+    // The guide's own explanation is a notice over it.
+    std::unique_ptr<AccessibilityTrust> platformTrust =
+        std::exchange(world.platform().accessibilityTrust, std::make_unique<TrustWithoutSettings>());
+    {
+        auto view = world.showView();
+        QTest::keyClick(view.get(), Qt::Key_Return);
+        auto* notice = view->findChild<NoticeSheet*>();
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(waitUntil([&] { return notice->isVisible(); }));
+        notice->done(0);
+    }
+    world.platform().accessibilityTrust = std::move(platformTrust);
 }
 
 } // namespace corvelle::test

@@ -18,6 +18,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -25,13 +27,6 @@
 namespace corvelle::test {
 
 namespace {
-
-FirstRunDraft draftWith(FirstRunStep step, FirstRunInput input) {
-    FirstRunDraft draft = FirstRunDraft::recommended();
-    draft.step = step;
-    draft.input = input;
-    return draft;
-}
 
 // The colour at the left of the badge of `step`, clear of its number.
 QColor badgeColor(FirstRunSetupView& view, const QImage& image, FirstRunStep step) {
@@ -75,7 +70,7 @@ TEST(FirstRunSetupView, EveryStepRendersWithItsBadgeAndHeadingInBothSchemesAndIn
                         .arg(input.rawValue(), scheme == ColorScheme::dark ? u"dark" : u"light");
                 SCOPED_TRACE(name.toStdString());
                 FirstRunWorld world(scheme);
-                world.store->saveFirstRunDraft(draftWith(step, input));
+                world.store->saveFirstRunDraft(FirstRunWorld::draftWith(step, input));
                 auto view = world.showView();
                 ASSERT_EQ(view->size(), QSize(760, 548));
                 const QImage image = FirstRunWorld::render(*view, name);
@@ -157,7 +152,8 @@ TEST(FirstRunSetupView, TheGuideRefusesEscAndTheCloseButtonAndReturnWalksIt) {
 
 TEST(FirstRunSetupView, ARecordingDisablesEveryButtonAndTheMainAction) {
     FirstRunWorld world;
-    world.store->saveFirstRunDraft(draftWith(FirstRunStep::permission, FirstRunInput::superKey));
+    world.store->saveFirstRunDraft(
+        FirstRunWorld::draftWith(FirstRunStep::permission, FirstRunInput::superKey));
     auto view = world.showView();
     world.store->setShortcutRecordingMode(ShortcutRecordingMode::standard);
     for (QWidget* button :
@@ -186,7 +182,7 @@ TEST(FirstRunSetupView, ARecordingDisablesEveryButtonAndTheMainAction) {
 
 TEST(FirstRunSetupView, WidgetsOfTheKeyboardPageEditTheDraft) {
     FirstRunWorld world;
-    world.store->saveFirstRunDraft(draftWith(FirstRunStep::keyboard, FirstRunInput::superKey));
+    world.store->saveFirstRunDraft(FirstRunWorld::draftWith(FirstRunStep::keyboard, FirstRunInput::superKey));
     auto view = world.showView();
     auto* page = qobject_cast<FirstRunKeyboardPage*>(view->page());
     ASSERT_NE(page, nullptr);
@@ -271,6 +267,10 @@ TEST(FirstRunSetupView, StyleCardsAndTheRecommendedButton) {
     QTest::mouseClick(permission->revealButton(), Qt::LeftButton);
     ASSERT_FALSE(world.storeWorld.workspace->events().isEmpty());
     EXPECT_EQ(world.storeWorld.workspace->events().back().action, QStringLiteral("reveal"));
+    // The lower part of the page, scrolled into view.
+    FirstRunWorld::render(*view, QStringLiteral("first-run-2-top-light"));
+    QScrollBar* scroll = view->findChild<QScrollArea*>()->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
     FirstRunWorld::render(*view, QStringLiteral("first-run-2-trouble-open-light"));
 
     // Finishing with the ordinary chord from here.

@@ -27,6 +27,13 @@ Configuration FirstRunWorld::fresh() {
     return configuration;
 }
 
+FirstRunDraft FirstRunWorld::draftWith(FirstRunStep step, FirstRunInput input) {
+    FirstRunDraft draft = FirstRunDraft::recommended();
+    draft.step = step;
+    draft.input = input;
+    return draft;
+}
+
 std::unique_ptr<FirstRunSetupView> FirstRunWorld::makeView(bool reviewOnly) {
     return std::make_unique<FirstRunSetupView>(
         *store, platform(), reviewOnly,

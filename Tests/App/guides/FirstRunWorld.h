@@ -20,6 +20,8 @@ struct FirstRunWorld : MainWindowWorld {
                            const std::optional<QByteArray>& draftFile = std::nullopt);
 
     static Configuration fresh();
+    // The recommended draft on this step with this input.
+    static FirstRunDraft draftWith(FirstRunStep step, FirstRunInput input);
 
     // A sheet of its own, not yet shown.
     std::unique_ptr<FirstRunSetupView> makeView(bool reviewOnly = false);
