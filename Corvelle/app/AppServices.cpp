@@ -5,6 +5,7 @@
 #include "Platform.h"
 #include "analytics/AnalyticsEndpoint.h"
 #include "app/ReopenChannel.h"
+#include "feedback/FeedbackEnvironment.h"
 #include "feedback/FeedbackStore.h"
 #include "feedback/KeychainFeedbackCredentials.h"
 #include "feedback/SystemFeedbackCredentialStorage.h"
@@ -56,7 +57,12 @@ std::unique_ptr<Store> AppServices::makeStore() const {
 }
 
 std::unique_ptr<FeedbackStore> AppServices::makeFeedback() const {
-    return std::make_unique<FeedbackStore>(bundleInfo_.string(QStringLiteral("CorvelleFeedbackURL")));
+    FeedbackStore::Services services;
+    services.directory = dataFolder_ + QStringLiteral("/Feedback");
+    services.endpoint = bundleInfo_.string(QStringLiteral("CorvelleFeedbackURL"));
+    services.diagnostics = FeedbackEnvironment::current(bundleInfo_);
+    services.credentials = makeFeedbackCredentials();
+    return std::make_unique<FeedbackStore>(std::move(services));
 }
 
 std::unique_ptr<FeedbackCredentials> AppServices::makeFeedbackCredentials() const {
