@@ -41,12 +41,12 @@ AnalyticsService::Options AppServices::analyticsOptions(bool existingInstallatio
 std::unique_ptr<Store> AppServices::makeStore() const {
     StoreCollaborators collaborators;
     collaborators.fileURL = dataFolder_ + u'/' + Store::settingsFileName();
-    // Before the store may write the file.
     AnalyticsService::Collaborators analytics;
     // The platform outlives the store.
     analytics.loginState = [item = platform_.loginItem.get()] {
         return AnalyticsService::loginState(item->status());
     };
+    // Before the store may write the file.
     collaborators.analytics = std::make_unique<AnalyticsService>(
         analyticsOptions(QFileInfo::exists(collaborators.fileURL)), std::move(analytics));
     HyperKeyController::Services hyperKey(platform_);
