@@ -1,6 +1,7 @@
 #include "app/AppServices.h"
 
 #include "Linux/SingleInstanceLock.h"
+#include "LoginItem.h"
 #include "Platform.h"
 #include "analytics/AnalyticsEndpoint.h"
 #include "app/ReopenChannel.h"
@@ -40,9 +41,14 @@ AnalyticsService::Options AppServices::analyticsOptions(bool existingInstallatio
 std::unique_ptr<Store> AppServices::makeStore() const {
     StoreCollaborators collaborators;
     collaborators.fileURL = dataFolder_ + u'/' + Store::settingsFileName();
+    AnalyticsService::Collaborators analytics;
+    // The platform outlives the store.
+    analytics.loginState = [item = platform_.loginItem.get()] {
+        return AnalyticsService::loginState(item->status());
+    };
     // Before the store may write the file.
     collaborators.analytics = std::make_unique<AnalyticsService>(
-        analyticsOptions(QFileInfo::exists(collaborators.fileURL)), AnalyticsService::Collaborators{});
+        analyticsOptions(QFileInfo::exists(collaborators.fileURL)), std::move(analytics));
     HyperKeyController::Services hyperKey(platform_);
     hyperKey.leaseDirectory = dataFolder_ + QStringLiteral("/HyperKey");
     collaborators.hyperKey = std::make_unique<HyperKeyController>(std::move(hyperKey));
