@@ -21,10 +21,6 @@ public:
     // or holds no object.
     static BundleInfo load(const QString& path);
 
-    // Keys of the update feed and the public key that checks its updates.
-    static QString updateFeedURLKey() { return QStringLiteral("CorvelleUpdateFeedURL"); }
-    static QString updatePublicKeyKey() { return QStringLiteral("CorvelleUpdatePublicKey"); }
-
     const QJsonObject& dictionary() const { return dictionary_; }
     // Where the bundle's resource of that file name is, whether or not it exists.
     QString resourcePath(const QString& name) const { return resourceFolder_ + u'/' + name; }
