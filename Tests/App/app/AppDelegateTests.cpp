@@ -17,6 +17,7 @@
 #include "settings/SettingsDocument.h"
 #include "store/StoreWorld.h"
 #include "support/SupportService.h"
+#include "update/ScriptedUpdateDriver.h"
 #include "update/UpdateService.h"
 #include "wheel/WheelController.h"
 #include "wheel/WheelDiagram.h"
@@ -56,16 +57,6 @@ public:
 
 private:
     Log& log_;
-};
-
-class ScriptedUpdates final : public UpdateService {
-public:
-    using UpdateService::setAvailableVersion;
-    using UpdateService::setCanCheckForUpdates;
-    void start() override { ++starts; }
-    void checkForUpdates() override { ++checks; }
-    int starts = 0;
-    int checks = 0;
 };
 
 class LoggingAnalytics final : public AnalyticsService {
@@ -134,9 +125,17 @@ public:
                                         .existingInstallation = existingInstallation});
         };
         collaborators.makeUpdates = [this] {
-            auto scripted = std::make_unique<ScriptedUpdates>();
-            updates = scripted.get();
-            return scripted;
+            UpdateService::Collaborators services;
+            services.makeDriver = [this](UpdaterDelegate&, StandardUserDriverDelegate&) {
+                auto scripted = std::make_unique<test::ScriptedUpdateDriver>();
+                scripted->canCheck = false;
+                scripted->automatic = true;
+                updateDriver = scripted.get();
+                return scripted;
+            };
+            auto service = std::make_unique<UpdateService>(test::configuredBundle(), std::move(services));
+            updates = service.get();
+            return service;
         };
         collaborators.makeWheel = [this](Store& store) {
             return std::make_unique<WheelController>(store, WheelController::Services(hyper.platform));
@@ -189,7 +188,9 @@ public:
     ActivationPolicyRecorder activation;
     Log log;
     LoggingAnalytics* analytics = nullptr;
-    ScriptedUpdates* updates = nullptr;
+    UpdateService* updates = nullptr;
+    // Made when the delegate starts the service.
+    test::ScriptedUpdateDriver* updateDriver = nullptr;
     std::optional<bool> supportExisting;
     std::unique_ptr<AppDelegate> delegate;
 };
@@ -288,24 +289,28 @@ TEST_F(Shell, TheUpdateEntriesFollowTheUpdateService) {
     EXPECT_EQ(item.length(), StatusItem::Length::square);
     EXPECT_EQ(item.toolTip(), delegate->store().activationToolTip());
 
-    updates->setAvailableVersion(QStringLiteral("2.1"));
+    ASSERT_NE(updateDriver, nullptr);
+    EXPECT_EQ(updateDriver->starts, 1);
+    EXPECT_EQ(updateDriver->backgroundChecks, 1);
+    const UpdateFeedItem found{QStringLiteral("2.1"), QStringLiteral("210"), QUrl(), 1, {}, std::nullopt};
+    updates->willHandleShowingUpdate(false, found, UserUpdateState{false});
     EXPECT_EQ(item.length(), StatusItem::Length::variable);
     EXPECT_EQ(item.title(), QStringLiteral(" •"));
     EXPECT_EQ(item.toolTip(), QStringLiteral("Corvelle 2.1 已可更新 · 点击菜单查看"));
     EXPECT_TRUE(openStatusMenu().contains(QStringLiteral("更新至 2.1… (off)")));
     closeStatusMenu();
 
-    updates->setCanCheckForUpdates(true);
+    updateDriver->update(true);
     EXPECT_TRUE(openStatusMenu().contains(QStringLiteral("更新至 2.1…")));
     statusMenuAction(QStringLiteral("checkForUpdates"))->trigger();
     closeStatusMenu();
-    EXPECT_EQ(updates->checks, 1);
+    EXPECT_EQ(updateDriver->checks, 1);
 
-    updates->setAvailableVersion(std::nullopt);
+    updates->didReceiveUserAttentionForUpdate(found);
     EXPECT_EQ(item.length(), StatusItem::Length::square);
     EXPECT_EQ(item.title(), QString());
     EXPECT_EQ(item.toolTip(), delegate->store().activationToolTip());
-    EXPECT_EQ(updates->starts, 1);
+    EXPECT_EQ(updateDriver->starts, 1);
 }
 
 TEST_F(Shell, TheStatusMenuAndToolTipNameTheChordsKeyForTheLayoutInUse) {
