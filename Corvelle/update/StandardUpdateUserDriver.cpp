@@ -27,11 +27,9 @@ QPushButton* button(const QString& title, QWidget* parent) {
     return made;
 }
 
-// A dialog that tells once how it was closed, whichever way that was.
 QDialog* dialog(const QString& title) {
     auto* made = new QDialog;
     made->setWindowTitle(title);
-    made->setAttribute(Qt::WA_DeleteOnClose);
     made->setMinimumWidth(420);
     return made;
 }
@@ -116,14 +114,14 @@ void StandardUpdateUserDriver::presentFound() {
     auto choice = std::make_shared<UpdateChoice>(UpdateChoice::remindLater);
     connect(skip, &QPushButton::clicked, found, [found, choice] {
         *choice = UpdateChoice::skip;
-        found->close();
+        found->reject();
     });
-    connect(later, &QPushButton::clicked, found, &QDialog::close);
+    connect(later, &QPushButton::clicked, found, &QDialog::reject);
     connect(install, &QPushButton::clicked, found, [found, choice] {
         *choice = UpdateChoice::install;
-        found->close();
+        found->reject();
     });
-    connect(found, &QObject::destroyed, this, [this, choice] {
+    present(found, [this, choice] {
         if (!waiting_) {
             return;
         }
@@ -131,7 +129,6 @@ void StandardUpdateUserDriver::presentFound() {
         waiting_.reset();
         reply(*choice);
     });
-    present(found);
 }
 
 void StandardUpdateUserDriver::showUpdateNotFound(std::function<void()> acknowledgement) {
@@ -143,9 +140,8 @@ void StandardUpdateUserDriver::showUpdateNotFound(std::function<void()> acknowle
     QPushButton* ok = button(QStringLiteral("好"), notFound);
     ok->setDefault(true);
     layout->addWidget(ok, 0, Qt::AlignRight);
-    connect(ok, &QPushButton::clicked, notFound, &QDialog::close);
-    connect(notFound, &QObject::destroyed, this, [acknowledgement] { acknowledgement(); });
-    present(notFound);
+    connect(ok, &QPushButton::clicked, notFound, &QDialog::reject);
+    present(notFound, std::move(acknowledgement));
 }
 
 void StandardUpdateUserDriver::showDownloadInitiated(std::function<void()> cancellation) {
@@ -158,12 +154,9 @@ void StandardUpdateUserDriver::showDownloadInitiated(std::function<void()> cance
     layout->addWidget(bar);
     QPushButton* cancel = button(QStringLiteral("取消"), download);
     layout->addWidget(cancel, 0, Qt::AlignRight);
-    // Only the user's cancel counts; the driver's own closing after the download does not.
-    connect(cancel, &QPushButton::clicked, download, [download, cancellation] {
-        download->close();
-        cancellation();
-    });
-    present(download);
+    connect(cancel, &QPushButton::clicked, download, &QDialog::reject);
+    // Only the user's closing counts; the driver's own once the download is done does not.
+    present(download, std::move(cancellation));
     progress_ = bar;
 }
 
@@ -185,9 +178,8 @@ void StandardUpdateUserDriver::showUpdaterError(const UpdateError& error,
     QPushButton* ok = button(QStringLiteral("好"), alert);
     ok->setDefault(true);
     layout->addWidget(ok, 0, Qt::AlignRight);
-    connect(ok, &QPushButton::clicked, alert, &QDialog::close);
-    connect(alert, &QObject::destroyed, this, [acknowledgement] { acknowledgement(); });
-    present(alert);
+    connect(ok, &QPushButton::clicked, alert, &QDialog::reject);
+    present(alert, std::move(acknowledgement));
 }
 
 void StandardUpdateUserDriver::dismissUpdateInstallation() {
@@ -198,9 +190,20 @@ void StandardUpdateUserDriver::dismissUpdateInstallation() {
     }
 }
 
-void StandardUpdateUserDriver::present(QDialog* shown) {
+void StandardUpdateUserDriver::present(QDialog* shown, std::function<void()> closedByUser) {
     closeWindow();
     window_ = shown;
+    // However the user closes it: a button, Escape or the title bar.
+    connect(shown, &QDialog::finished, this, [this, shown, closedByUser = std::move(closedByUser)] {
+        if (window_ == shown) {
+            window_ = nullptr;
+        }
+        // Copied first: disconnecting ends this connection and its captures.
+        const std::function<void()> reply = closedByUser;
+        shown->disconnect(this);
+        shown->deleteLater();
+        reply();
+    });
     shown->show();
     shown->raise();
     shown->activateWindow();
@@ -208,11 +211,12 @@ void StandardUpdateUserDriver::present(QDialog* shown) {
 
 void StandardUpdateUserDriver::closeWindow() {
     if (window_) {
-        // Closed without the replies that its own buttons or closing would give.
+        // Closed without the reply that the user's closing gives.
         QDialog* old = window_;
         window_ = nullptr;
         old->disconnect(this);
-        delete old;
+        old->hide();
+        old->deleteLater();
     }
 }
 

@@ -49,7 +49,7 @@ private:
     };
 
     void presentFound();
-    void present(QDialog* dialog);
+    void present(QDialog* dialog, std::function<void()> closedByUser);
     void closeWindow();
 
     QString runningVersion_;
