@@ -8,6 +8,7 @@
 #include "KeyboardGrab.h"
 #include "KeyboardLayout.h"
 #include "KeyboardServices.h"
+#include "LoginItem.h"
 #include "ScreenCapture.h"
 #include "SecretStorage.h"
 #include "SystemEvents.h"
@@ -40,6 +41,7 @@ struct Platform {
     KeyboardGrab::Factory keyboardGrab;
     KeyboardLayout::Source keyboardLayout;
     std::unique_ptr<WindowFocus> windowFocus;
+    std::unique_ptr<LoginItem> loginItem;
 
     // The Simulated platform when CORVELLE_PLATFORM is "simulated", on the state folder that
     // CORVELLE_SIMULATED_STATE names; the Linux desktop otherwise. Made once the GUI application exists, if

@@ -13,6 +13,7 @@
 #include "Linux/X11InputState.h"
 #include "Linux/X11KeyboardGrab.h"
 #include "Linux/X11ScreenCapture.h"
+#include "Linux/XdgAutostartLoginItem.h"
 #include "Linux/XkbKeyboardLayout.h"
 
 namespace corvelle {
@@ -33,6 +34,7 @@ Platform Platform::linuxDesktop() {
         .keyboardGrab = &X11KeyboardGrab::forWindow,
         .keyboardLayout = &XkbKeyboardLayout::current,
         .windowFocus = std::make_unique<LinuxWindowFocus>(),
+        .loginItem = XdgAutostartLoginItem::forCurrentUser(),
     };
 }
 

@@ -9,6 +9,7 @@
 #include "Simulated/SimulatedInputState.h"
 #include "Simulated/SimulatedKeyboardGrab.h"
 #include "Simulated/SimulatedKeyboardServices.h"
+#include "Simulated/SimulatedLoginItem.h"
 #include "Simulated/SimulatedSecretStorage.h"
 #include "Simulated/SimulatedSystemEvents.h"
 #include "Simulated/SimulatedSystemTray.h"
@@ -37,6 +38,7 @@ Platform Platform::simulated(const QString& stateFolder) {
         .keyboardLayout = &XkbKeyboardLayout::current,
         // Set by the test; nothing in a run of the program is key until then.
         .windowFocus = std::make_unique<SimulatedWindowFocus>(),
+        .loginItem = std::make_unique<SimulatedLoginItem>(stateFolder),
     };
 }
 

@@ -1,5 +1,6 @@
 #include "mainwindow/MainWindowWorld.h"
 
+#include "EventLoopWait.h"
 #include "foundation/AtomicFile.h"
 #include "settings/SettingsDocument.h"
 
@@ -69,6 +70,28 @@ SettingsViewModel::Actions MainWindowWorld::actions() {
 
 SimulatedWindowFocus& MainWindowWorld::focus() const {
     return static_cast<SimulatedWindowFocus&>(*storeWorld.hyper.platform.windowFocus);
+}
+
+MainWindowViewWorld::MainWindowViewWorld(ColorScheme scheme, SettingsViewModel::Actions viewActions)
+    : environment(scheme, true),
+      view(*store, updates, support, viewActions.feedback ? viewActions : actions(), platform(), alerts) {
+    // As the program's main window is titled.
+    view.setWindowTitle(QStringLiteral("Corvelle"));
+}
+
+bool MainWindowViewWorld::show() {
+    if (!showActive(view)) {
+        return false;
+    }
+    processPendingEvents();
+    return true;
+}
+
+bool MainWindowViewWorld::presents(MainWindowPresentation presentation) const {
+    return waitUntil([&] {
+        return view.presented() == presentation && view.presentedWindow() &&
+               view.presentedWindow()->isVisible();
+    });
 }
 
 } // namespace corvelle::test

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "Simulated/SimulatedWindowFocus.h"
+#include "kit/KitTestSupport.h"
 #include "mainwindow/MessageAlertPresenter.h"
+#include "mainwindow/SettingsFooter.h"
+#include "mainwindow/SettingsToolbar.h"
+#include "mainwindow/SettingsView.h"
 #include "mainwindow/SettingsViewModel.h"
 #include "store/StoreWorld.h"
 #include "support/SupportService.h"
@@ -69,6 +73,21 @@ struct MainWindowWorld {
     int feedbacks = 0;
     int supportWindows = 0;
     int abouts = 0;
+};
+
+// The main window's view, shown and active, on the world's store.
+struct MainWindowViewWorld : MainWindowWorld {
+    explicit MainWindowViewWorld(ColorScheme scheme = ColorScheme::light,
+                                 SettingsViewModel::Actions viewActions = {});
+
+    bool show();
+    SettingsToolbar& toolbar() const { return *view.toolbar(); }
+    QLabel& statusLine() const { return *view.footer()->statusLine(); }
+    // Until the presentation is on screen.
+    bool presents(MainWindowPresentation presentation) const;
+
+    EnvironmentScope environment;
+    SettingsView view;
 };
 
 } // namespace corvelle::test

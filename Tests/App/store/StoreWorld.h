@@ -110,6 +110,10 @@ struct StoreWorld {
     HyperKeyController* hyperKey = nullptr;
 };
 
+// What a store in a probe process runs on: the settings file at `fileURL`, analytics that record nothing, the
+// platform's hyper key (never started), no seed and no recent applications.
+StoreCollaborators probeCollaborators(Platform& platform, const QString& fileURL);
+
 // "--store-probe FOLDER": starts a store on FOLDER/settings.json, changes and saves the configuration, waits
 // past the autosave delay and prints {"canSave": ..., "persistenceError": ...} on standard output.
 std::optional<int> runStoreProbeIfRequested(int argc, char** argv);
