@@ -88,10 +88,9 @@ void StandardUpdateUserDriver::presentFound() {
     bold.setBold(true);
     heading->setFont(bold);
     layout->addWidget(heading);
-    layout->addWidget(
-        plainLabel(QStringLiteral("你现在使用的是 ") + runningVersion_ +
-                       QStringLiteral("。安装包已由发布者签名，下载后会先校验，再交给系统的软件安装器。"),
-                   found));
+    layout->addWidget(plainLabel(QStringLiteral("你现在使用的是 ") + runningVersion_ +
+                                     QStringLiteral("。下载后会先校验发布者的签名，再交给系统的软件安装器。"),
+                                 found));
     if (waiting.item.releaseNotes && !waiting.item.releaseNotes->trimmed().isEmpty()) {
         auto* notes = new QPlainTextEdit(waiting.item.releaseNotes->trimmed(), found);
         notes->setReadOnly(true);

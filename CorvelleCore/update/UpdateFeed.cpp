@@ -25,7 +25,7 @@ std::optional<qint64> byteCount(QStringView text) {
         return std::nullopt;
     }
     const qint64 value = text.toLongLong();
-    return value > 0 ? std::optional(value) : std::nullopt;
+    return value > 0 && value <= maximumLength ? std::optional(value) : std::nullopt;
 }
 
 struct Draft {

@@ -17,7 +17,7 @@ struct UpdateFeedItem {
     QString version;
     // The package, always an https URL with a host.
     QUrl url;
-    // Its exact size in bytes, at least 1.
+    // Its exact size in bytes, from 1 to UpdateFeed::maximumLength.
     qint64 length = 0;
     // The 64-byte Ed25519 signature of the whole package.
     QByteArray signature;
@@ -37,6 +37,9 @@ struct UpdateFeedItem {
 //       <enclosure url="https://…/corvelle_9.9_amd64.deb" length="123" corvelle:edSignature="…"/>
 //     </item></channel></rss>
 namespace UpdateFeed {
+
+// The largest package an item may name: the download is held in memory until it has been checked.
+constexpr qint64 maximumLength = 256 * 1024 * 1024;
 
 QString namespaceURI();
 

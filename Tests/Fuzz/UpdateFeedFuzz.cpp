@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(UpdateFeed::decode(bytes) == items);
     for (const UpdateFeedItem& item : items) {
         require(item.url.isValid() && item.url.scheme() == u"https" && !item.url.host().isEmpty());
-        require(item.length > 0 && item.signature.size() == 64);
+        require(item.length > 0 && item.length <= UpdateFeed::maximumLength && item.signature.size() == 64);
         require(!item.displayVersion.isEmpty() && !item.version.isEmpty());
         require(UpdateFeed::compareVersions(item.version, item.version) == 0);
     }

@@ -2,6 +2,8 @@
 
 #include "EventLoopWait.h"
 #include "QtPrinters.h"
+#include "Renders.h"
+#include "kit/ApplicationPalette.h"
 #include "update/ScriptedUpdateDriver.h"
 #include "update/UpdateFeedWorld.h"
 #include "update/UpdateFrameworkDriver.h"
@@ -337,6 +339,25 @@ TEST_F(UpdaterTest, TheSettingAndTheLastCheckOutliveTheProcess) {
     service->start();
     EXPECT_TRUE(service->automaticallyChecksForUpdates());
     EXPECT_EQ(updater().lastUpdateCheckDate(), checked);
+}
+
+TEST_F(UpdaterTest, TheWindowsFollowTheApplicationsScheme) {
+    serveRelease("990", "9.9", package);
+    service->start();
+    ASSERT_TRUE(waitUntil([this] { return service->canCheckForUpdates(); }));
+    for (const ColorScheme scheme : {ColorScheme::dark, ColorScheme::light}) {
+        const QString suffix =
+            scheme == ColorScheme::dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+        ApplicationPalette::apply(scheme);
+        service->checkForUpdates();
+        ASSERT_TRUE(waitForWindow());
+        window()->adjustSize();
+        const QImage found = window()->grab().toImage();
+        test::saveRender(found, QStringLiteral("update-found") + suffix);
+        EXPECT_EQ(found.pixelColor(2, 2).lightnessF() < 0.5, scheme == ColorScheme::dark);
+        click(QStringLiteral("稍后提醒"));
+        ASSERT_TRUE(waitForSessionEnd());
+    }
 }
 
 TEST(UpdaterStart, AnUnusableFeedOrKeyFailsTheStart) {

@@ -41,6 +41,11 @@ TEST(UpdateFeed, AnItemCarriesItsVersionsPackageAndNotes) {
                               QByteArray(64, 's'), QStringLiteral("<b>Faster</b> wheel")}));
     EXPECT_EQ(items[1].length, 17);
     EXPECT_EQ(items[1].releaseNotes, std::nullopt);
+    EXPECT_EQ(UpdateFeed::decode(
+                  feed(item("990", "9.9", enclosure("https://downloads.example/c.deb", "268435456"))))
+                  .at(0)
+                  .length,
+              UpdateFeed::maximumLength);
 }
 
 TEST(UpdateFeed, ItemsWithoutEverythingAnUpdateNeedsAreLeftOut) {
@@ -62,6 +67,8 @@ TEST(UpdateFeed, ItemsWithoutEverythingAnUpdateNeedsAreLeftOut) {
         {"a negative length", item("990", "9.9", enclosure("https://downloads.example/c.deb", "-5"))},
         {"an absurd length",
          item("990", "9.9", enclosure("https://downloads.example/c.deb", "99999999999999999999"))},
+        {"a length over the limit",
+         item("990", "9.9", enclosure("https://downloads.example/c.deb", "268435457"))},
         {"no signature", item("990", "9.9", enclosure("https://downloads.example/c.deb", "5", ""))},
         {"a short signature", item("990", "9.9",
                                    enclosure("https://downloads.example/c.deb", "5",
