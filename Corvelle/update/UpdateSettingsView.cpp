@@ -18,7 +18,8 @@ namespace {
 using Tone = SettingsActionButtonStyle::Tone;
 using Size = SettingsActionButtonStyle::Size;
 
-QWidget* row(QLabel* leading, QWidget* trailing) {
+// The leading widget, a flexible space and the trailing one, centred vertically.
+QWidget* row(QWidget* leading, QWidget* trailing) {
     auto* made = new QWidget;
     auto* layout = new QHBoxLayout(made);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -41,8 +42,7 @@ UpdateSettingsView::UpdateSettingsView(UpdateService& updates, const BundleInfo&
         bundle.string(QStringLiteral("CFBundleShortVersionString")).value_or(QStringLiteral("开发版本")), 14,
         QFont::Normal, false, nullptr);
     version_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QWidget* versionRow = row(versionTitle_, version_);
-    addRow(versionRow);
+    addRow(row(versionTitle_, version_));
 
     automatic_ = new SettingsToggle(QStringLiteral("自动提示更新"));
     automatic_->setFont(kit::systemFont(14, QFont::Normal));
@@ -69,14 +69,7 @@ UpdateSettingsView::UpdateSettingsView(UpdateService& updates, const BundleInfo&
     check_ = new SettingsActionButton(QStringLiteral("检查更新…"), {Tone::secondary, Size::regular});
     connect(check_, &QAbstractButton::clicked, this, [this] { updates_.checkForUpdates(); });
     lastCheck_ = settingsLabel(QString(), 12, QFont::Normal, false, nullptr);
-    auto* actions = new QWidget;
-    auto* actionLayout = new QHBoxLayout(actions);
-    actionLayout->setContentsMargins(0, 0, 0, 0);
-    actionLayout->setSpacing(8);
-    actionLayout->addWidget(check_, 0, Qt::AlignVCenter);
-    actionLayout->addStretch(1);
-    actionLayout->addWidget(lastCheck_, 0, Qt::AlignVCenter);
-    addRow(actions);
+    addRow(row(check_, lastCheck_));
 
     connect(&updates_, &UpdateService::changed, this, &UpdateSettingsView::refresh);
     connect(&UiEnvironment::shared(), &UiEnvironment::changed, this, &UpdateSettingsView::refresh);

@@ -84,6 +84,17 @@ TEST_F(SilentUpdateQueryTest, ARedirectIsFollowedOnlyToHttps) {
     server.route("/downgraded", TestRoute::redirect(301, plain.toEncoded()));
     EXPECT_FALSE(check(QStringLiteral("/downgraded?installation_id=abc")));
     EXPECT_EQ(server.requests().size(), 3) << "the plain address is never asked";
+
+    // /hop1 … /hop6, each leading to the next, the last to the feed.
+    for (int hop = 1; hop <= 6; ++hop) {
+        const QString next =
+            hop == 6 ? QStringLiteral("/appcast.xml") : QStringLiteral("/hop%1").arg(hop + 1);
+        server.route("/hop" + QByteArray::number(hop),
+                     TestRoute::redirect(307, server.url(next).toEncoded()));
+    }
+    EXPECT_TRUE(check(QStringLiteral("/hop2"))) << "five hops are followed";
+    EXPECT_FALSE(check(QStringLiteral("/hop1"))) << "a sixth is not";
+    EXPECT_EQ(server.requests().back().path, "/hop6");
 }
 
 TEST_F(SilentUpdateQueryTest, NoAnswerIsThrownAsTheClientsError) {
