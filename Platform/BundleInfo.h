@@ -21,6 +21,9 @@ public:
     // or holds no object.
     static BundleInfo load(const QString& path);
 
+    // Key of the maker's support address, which the privacy text and the about window name.
+    static QString supportEmailKey() { return QStringLiteral("CorvelleSupportEmail"); }
+
     const QJsonObject& dictionary() const { return dictionary_; }
     // Where the bundle's resource of that file name is, whether or not it exists.
     QString resourcePath(const QString& name) const { return resourceFolder_ + u'/' + name; }

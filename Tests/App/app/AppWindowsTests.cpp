@@ -3,6 +3,7 @@
 #include "app/AppWindows.h"
 #include "feedback/FeedbackStore.h"
 #include "feedback/FeedbackView.h"
+#include "feedback/FeedbackWorld.h"
 #include "guides/AboutView.h"
 #include "support/SupportService.h"
 #include "support/SupportView.h"
@@ -24,6 +25,7 @@ namespace {
 
 class CountingFeedbackStore : public FeedbackStore {
 public:
+    explicit CountingFeedbackStore(test::FeedbackWorld& world) : FeedbackStore(world.services()) {}
     bool save() override {
         ++saves;
         return true;
@@ -70,7 +72,8 @@ protected:
         qDeleteAll(mainMenu);
     }
 
-    CountingFeedbackStore feedback;
+    test::FeedbackWorld feedbackWorld;
+    CountingFeedbackStore feedback{feedbackWorld};
     test::TempDir folder;
     ReportedSupport support{folder.file(QStringLiteral("Support"))};
     ActivationPolicyRecorder activation;
