@@ -484,8 +484,8 @@ TEST_P(AnalyticsSettingsViewRender, EachStatusLineIsDrawnInTheSecondaryInk) {
 
 INSTANTIATE_TEST_SUITE_P(Schemes, AnalyticsSettingsViewRender,
                          ::testing::Values(ColorScheme::light, ColorScheme::dark),
-                         [](const ::testing::TestParamInfo<ColorScheme>& info) {
-                             return std::string(schemeName(info.param));
+                         [](const ::testing::TestParamInfo<ColorScheme>& scheme) {
+                             return std::string(schemeName(scheme.param));
                          });
 
 } // namespace
