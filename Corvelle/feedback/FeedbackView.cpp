@@ -170,6 +170,8 @@ QList<QWidget*> FeedbackView::shownBanners() const {
 void FeedbackView::setTab(int tab) {
     tab_ = tab;
     refresh();
+    // The history follows the store by itself; the selection may have changed with the page.
+    history_->refresh();
 }
 
 void FeedbackView::showSubmitted(const QString& id) {
@@ -207,7 +209,6 @@ void FeedbackView::refresh() {
     }
 
     pages_->setCurrentIndex(tab_ == compose ? 0 : 1);
-    history_->refresh();
 }
 
 void FeedbackView::applyColors() {
