@@ -1,5 +1,6 @@
 #include "ActivationPolicyRecorder.h"
 #include "QtPrinters.h"
+#include "Simulated/SimulatedWorkspace.h"
 #include "app/AppWindows.h"
 #include "feedback/FeedbackStore.h"
 #include "feedback/FeedbackView.h"
@@ -60,6 +61,7 @@ protected:
         windows = std::make_unique<AppWindows>(AppWindows::Hosts{
             .makeSettingsView = [] { return new QWidget; },
             .feedback = feedback,
+            .workspace = workspace,
             .support = support,
             .dismissWheel = [this] { events.push_back("dismiss"); },
             .activation = activation,
@@ -74,6 +76,7 @@ protected:
 
     test::FeedbackWorld feedbackWorld;
     CountingFeedbackStore feedback{feedbackWorld};
+    SimulatedWorkspace workspace;
     test::TempDir folder;
     ReportedSupport support{folder.file(QStringLiteral("Support"))};
     ActivationPolicyRecorder activation;
@@ -228,7 +231,8 @@ TEST_F(Windows, TheLastOpenWindowToCloseReturnsToTheStatusArea) {
     windows->feedbackWindow()->showNormal();
     windows->feedbackWindow()->close();
     EXPECT_EQ(activation.policy(), ActivationPolicy::accessory);
-    EXPECT_EQ(feedback.saves, 4) << "every close saves the feedback archive";
+    EXPECT_EQ(feedback.saves, 5)
+        << "every close saves the feedback archive, the feedback window's also as its view leaves the screen";
 }
 
 TEST_F(Windows, ClosingAnyWindowSavesTheFeedbackArchive) {
