@@ -139,7 +139,6 @@ void WheelController::updateTimer() {
     conditions.preview = visible_ && state_.preview;
     conditions.tracking = session_.isTracking();
     conditions.releasePending = recordingReleasePending_;
-    conditions.modifierOnlyShortcut = chord && !chord->key;
     const WheelPollingCadence cadence = WheelPollingCadence::choose(conditions);
     if (cadence == pollingCadence_) {
         return;
@@ -704,6 +703,13 @@ void WheelController::start() {
             self->requestTick();
         }
     };
+    // A chord of modifiers alone is no hot key: its hold begins when the modifiers change.
+    connections_.append(connect(services_.input, &InputState::modifiersChanged, this, [this] {
+        const std::optional<KeyChord> chord = store_.config().activationShortcut();
+        if (chord && !chord->key) {
+            requestTick();
+        }
+    }));
     store_.registerActivationShortcut = [self](const std::optional<KeyChord>& chord) {
         return self && self->globalShortcut_.registerChord(chord);
     };

@@ -37,9 +37,10 @@ class WheelOverlay;
 class WheelPanel;
 
 // Runs the wheel: follows the activation input, the pointer, the arrow keys and the mouse buttons with a
-// polling timer whose rate it adapts, drives the gesture, shows and closes the wheel panel, and carries out
-// the chosen slot through the store with the application that was in front before the wheel appeared. It
-// owns the activation hot key and the application shortcuts and configures the hyper key. Main thread only.
+// polling timer that runs only while a gesture is in progress or the wheel is shown, drives the gesture,
+// shows and closes the wheel panel, and carries out the chosen slot through the store with the application
+// that was in front before the wheel appeared. It owns the activation hot key and the application shortcuts
+// and configures the hyper key. Main thread only.
 class WheelController final : public QObject {
     Q_OBJECT
 

@@ -1,5 +1,6 @@
 #include "X11HotKeyCenter.h"
 
+#include "XkbProtocol.h"
 #include "keys/KeyCodeTable.h"
 
 #include <QCoreApplication>
@@ -8,10 +9,6 @@
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
-// The XKB protocol header names a field "explicit".
-#define explicit explicitComponents
-#include <xcb/xkb.h>
-#undef explicit
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,7 @@
 #include "SimulatedInputState.h"
 
 #include <QJsonArray>
+#include <QMetaMethod>
 
 namespace corvelle {
 
@@ -16,7 +17,27 @@ void edit(const QString& stateFolder, const std::function<void(QJsonObject&)>& c
 }
 } // namespace
 
-SimulatedInputState::SimulatedInputState(const QString& stateFolder) : file_(stateFolder, fileName) {}
+SimulatedInputState::SimulatedInputState(const QString& stateFolder)
+    : stateFolder_(stateFolder), file_(stateFolder, fileName) {}
+
+void SimulatedInputState::connectNotify(const QMetaMethod& signal) {
+    if (signal != QMetaMethod::fromSignal(&InputState::modifiersChanged) || watcher_) {
+        return;
+    }
+    announcedFlags_ = modifierFlags();
+    // The file is replaced on every change, so the folder is watched rather than the file.
+    watcher_ = std::make_unique<QFileSystemWatcher>(QStringList{stateFolder_});
+    connect(watcher_.get(), &QFileSystemWatcher::directoryChanged, this,
+            &SimulatedInputState::stateFolderChanged);
+}
+
+void SimulatedInputState::stateFolderChanged() {
+    const std::uint64_t flags = modifierFlags();
+    if (flags != announcedFlags_) {
+        announcedFlags_ = flags;
+        Q_EMIT modifiersChanged();
+    }
+}
 
 std::uint64_t SimulatedInputState::modifierFlags() {
     return static_cast<std::uint64_t>(file_.readObject().value(modifierFlagsKey).toInteger());
