@@ -96,7 +96,7 @@ public:
     const WheelState& state() const { return state_; }
     bool isWheelVisible() const { return visible_; }
     WheelPollingCadence pollingCadence() const { return pollingCadence_; }
-    // Created at the first presentation and kept.
+    // Created at the start and kept.
     WheelPanel* panel() const { return panel_.get(); }
 
 public Q_SLOTS:
@@ -155,6 +155,7 @@ private:
     bool handleKey(std::uint16_t code, bool down, bool isRepeat);
     void handleHyperArrow(std::uint16_t code, bool down);
     void click(Direction direction);
+    void makePanel();
     void present(QPointF at, bool preview);
     void closePanel();
     void launchApplicationShortcut(const LaunchItem& item);

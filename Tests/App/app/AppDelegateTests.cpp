@@ -332,8 +332,10 @@ TEST_F(Shell, TheStatusMenuAndToolTipNameTheChordsKeyForTheLayoutInUse) {
     std::optional<XkbKeyCharacters> us = XkbKeyCharacters::fromNames(QStringLiteral("us"));
     std::optional<XkbKeyCharacters> german = XkbKeyCharacters::fromNames(QStringLiteral("de"));
     ASSERT_TRUE(us && german);
-    std::shared_ptr<const KeyboardLayout> current = std::make_shared<XkbKeyboardLayout>(std::move(*us));
-    hyper.platform.keyboardLayout = [&current] { return current; };
+    // Held by the platform's function too, which the program still calls while it shuts down.
+    auto current = std::make_shared<std::shared_ptr<const KeyboardLayout>>(
+        std::make_shared<XkbKeyboardLayout>(std::move(*us)));
+    hyper.platform.keyboardLayout = [current] { return *current; };
     Configuration configuration;
     configuration.hasCompletedOnboarding = true;
     configuration.customShortcut = KeyChord{ShortcutModifiers::control() | ShortcutModifiers::option(),
@@ -347,7 +349,7 @@ TEST_F(Shell, TheStatusMenuAndToolTipNameTheChordsKeyForTheLayoutInUse) {
     closeStatusMenu();
     EXPECT_EQ(delegate->statusItem()->toolTip(), QStringLiteral("Corvelle · 按住 Ctrl Alt Z") + hint);
 
-    current = std::make_shared<XkbKeyboardLayout>(std::move(*german));
+    *current = std::make_shared<XkbKeyboardLayout>(std::move(*german));
     EXPECT_EQ(openStatusMenu().value(0), QStringLiteral("Corvelle  ·  Ctrl Alt Y (off)"));
     closeStatusMenu();
     EXPECT_EQ(delegate->statusItem()->toolTip(), QStringLiteral("Corvelle · 按住 Ctrl Alt Y") + hint);
