@@ -48,6 +48,7 @@ void SimulatedWorkspace::setHideRefused(bool refused) {
 }
 
 void SimulatedWorkspace::setDefaultWebBrowser(const std::optional<QUrl>& bundleURL) {
+    const QMutexLocker lock(&defaultWebBrowserMutex_);
     defaultWebBrowser_ = bundleURL;
 }
 
@@ -167,6 +168,7 @@ QIcon SimulatedWorkspace::icon(const QString& path) const {
 }
 
 std::optional<QUrl> SimulatedWorkspace::defaultWebBrowser() const {
+    const QMutexLocker lock(&defaultWebBrowserMutex_);
     return defaultWebBrowser_;
 }
 

@@ -1,4 +1,6 @@
 #include "ActivationPolicyRecorder.h"
+#include "DesktopFixture.h"
+#include "Linux/LinuxWorkspace.h"
 #include "Linux/SingleInstanceLock.h"
 #include "Linux/XkbKeyboardLayout.h"
 #include "QtPrinters.h"
@@ -213,6 +215,29 @@ class Shell : public testing::Test, public ShellWorld {};
 
 LaunchItem website(const QString& name, const QString& host) {
     return {name, QStringLiteral("https://%1/").arg(host), LaunchItem::Kind::website};
+}
+
+TEST_F(Shell, AFirstStartsTrayItemDoesNotWaitForTheDefaultWebBrowser) {
+    // The desktop's own answer for the browser, which comes only when the test lets it.
+    const QString release = storeWorld.data.file(QStringLiteral("release"));
+    storeWorld.desktop.addProgram(QStringLiteral("xdg-settings"),
+                                  "#!/bin/sh\nwhile [ ! -e '" + release.toUtf8() +
+                                      "' ]; do sleep 0.01; done\necho web.desktop\n");
+    const QString web =
+        test::DesktopFixture::addEntry(storeWorld.desktop.systemApplications(), QStringLiteral("web.desktop"),
+                                       QStringLiteral("Name=Web\nExec=true"));
+    hyper.platform.workspace = std::make_shared<LinuxWorkspace>();
+    storeWorld.recent.answerAtOnce({});
+
+    launch();
+    ASSERT_NE(delegate->statusItem(), nullptr);
+    EXPECT_TRUE(delegate->store().isInitialSetupRunning()) << "the desktop has not answered yet";
+
+    AtomicFile::write(release, QByteArray());
+    ASSERT_TRUE(test::waitUntil([&] { return !delegate->store().isInitialSetupRunning(); }));
+    const std::optional<LaunchItem>& first = delegate->store().config().slots[0];
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->target, web) << "the browser's answer fills the slots after all";
 }
 
 TEST_F(Shell, TheStatusMenuListsTheFilledSlotsInDirectionOrderBetweenItsFixedEntries) {

@@ -1,6 +1,8 @@
+#include "DesktopFixture.h"
 #include "EventLoopWait.h"
 #include "QtPrinters.h"
 #include "app/AppServices.h"
+#include "applications/InitialApplications.h"
 #include "foundation/Json.h"
 #include "foundation/Uptime.h"
 #include "keys/KeyCode.h"
@@ -67,6 +69,39 @@ TEST(StorePersistence, FirstStartWritesAtOnceAndOnceMoreWithTheRecentApplication
     EXPECT_NE(StoreWorld::inode(world.settingsPath()), before) << "rewritten when the query finished";
     EXPECT_EQ(SettingsDocument::decode(readAll(world.settingsPath())).slots, store->config().slots);
     EXPECT_EQ(world.seedCalls, 1);
+}
+
+TEST(StorePersistence, TheDefaultWebBrowserAnsweredLaterGoesBeforeTheFallbacks) {
+    for (const bool unreadable : {false, true}) {
+        SCOPED_TRACE(unreadable ? "unreadable file" : "first start");
+        StoreWorld world;
+        world.seed.running = {candidate(QStringLiteral("Terminal"), std::nullopt, today)};
+        world.seed.fallback = {candidate(QStringLiteral("Notes"))};
+        const QString web =
+            DesktopFixture::addEntry(world.desktop.systemApplications(), QStringLiteral("web.desktop"),
+                                     QStringLiteral("Name=Web\nExec=true"));
+        world.workspace->setDefaultWebBrowser(QUrl::fromLocalFile(web));
+        world.defaultWebBrowser = [&world] {
+            return InitialApplications::defaultWebBrowser(world.workspace);
+        };
+        world.recent.answerAtOnce({});
+        if (unreadable) {
+            writeFile(world.settingsPath(), "{");
+        }
+        auto store = world.makeStore();
+        EXPECT_EQ(store->config().slots, slotsOf({"Terminal", "Notes"})) << "at once, without the browser";
+
+        std::vector<std::optional<LaunchItem>> refined = slotsOf({"Terminal", "Web", "Notes"});
+        refined[1] = LaunchItem{QStringLiteral("Web"), web, LaunchItem::Kind::application};
+        ASSERT_TRUE(waitUntil([&] { return store->config().slots == refined; }));
+        const QByteArray written = readAll(world.settingsPath());
+        if (unreadable) {
+            EXPECT_EQ(written, "{") << "nothing writes over the unreadable file before the next save";
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return !store->isInitialSetupRunning(); }));
+            EXPECT_EQ(SettingsDocument::decode(readAll(world.settingsPath())).slots, store->config().slots);
+        }
+    }
 }
 
 TEST(StorePersistence, SlotsChangedDuringTheFirstQueryWin) {
