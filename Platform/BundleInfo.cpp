@@ -1,14 +1,15 @@
 #include "BundleInfo.h"
 
+#include "foundation/Json.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
 
 #include <utility>
 
 namespace corvelle {
 
-BundleInfo::BundleInfo(QJsonObject dictionary, QString resourceFolder)
+BundleInfo::BundleInfo(QVariantMap dictionary, QString resourceFolder)
     : dictionary_(std::move(dictionary)), resourceFolder_(std::move(resourceFolder)) {}
 
 const BundleInfo& BundleInfo::main() {
@@ -25,19 +26,24 @@ BundleInfo BundleInfo::load(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) {
         return BundleInfo({}, folder);
     }
-    return BundleInfo(QJsonDocument::fromJson(file.readAll()).object(), folder);
+    try {
+        return BundleInfo(Json::toVariant(Json::parseObject(file.readAll()).root()).toMap(), folder);
+    } catch (const DecodingError&) {
+        return BundleInfo({}, folder);
+    }
 }
 
 std::optional<QString> BundleInfo::string(const QString& key) const {
-    const QJsonValue value = dictionary_.value(key);
-    if (!value.isString()) {
+    const QVariant value = dictionary_.value(key);
+    if (value.typeId() != QMetaType::QString) {
         return std::nullopt;
     }
     return value.toString();
 }
 
 bool BundleInfo::boolean(const QString& key) const {
-    return dictionary_.value(key).toBool(false);
+    const QVariant value = dictionary_.value(key);
+    return value.typeId() == QMetaType::Bool && value.toBool();
 }
 
 } // namespace corvelle

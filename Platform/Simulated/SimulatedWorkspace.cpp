@@ -3,12 +3,11 @@
 #include "Linux/DesktopEntryIndex.h"
 #include "Linux/FileIcons.h"
 #include "Linux/RecentlyUsedFile.h"
+#include "foundation/Json.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTimer>
 
 #include <algorithm>
@@ -67,8 +66,12 @@ void SimulatedWorkspace::record(const QString& action, const QString& target) {
     }
     QFile file(QDir(stateFolder_).filePath(eventsFileName()));
     if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        const QJsonObject line{{QStringLiteral("action"), action}, {QStringLiteral("target"), target}};
-        file.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+        Json::Writer line;
+        line.beginObject();
+        line.key("action").string(action);
+        line.key("target").string(target);
+        line.endObject();
+        file.write(line.take() + '\n');
     }
 }
 

@@ -328,13 +328,13 @@ TEST(StorePersistence, KeyLabelsOfOlderNamesAreReadAndSavedByteForByte) {
 TEST(StorePersistence, BuiltAnalyticsIsToldAboutTheInstallationAndTheBundleSwitch) {
     struct Case {
         bool fileExists;
-        QJsonObject information;
+        QVariantMap information;
         bool featureEnabled;
     };
-    const QJsonObject enabled{
+    const QVariantMap enabled{
         {QStringLiteral("CorvelleUsageAnalyticsEnabled"), true},
         {QStringLiteral("CorvelleAnalyticsURL"), QStringLiteral("https://stats.example.com/v1/analytics")}};
-    const QJsonObject notBoolean{{QStringLiteral("CorvelleUsageAnalyticsEnabled"), QStringLiteral("true")}};
+    const QVariantMap notBoolean{{QStringLiteral("CorvelleUsageAnalyticsEnabled"), QStringLiteral("true")}};
     const Case cases[] = {
         {false, enabled, true}, {true, enabled, true}, {true, notBoolean, false}, {false, {}, false}};
     for (const Case& c : cases) {
