@@ -28,14 +28,15 @@ protected:
 
 QtMessageHandler printMessage = nullptr;
 
-// What the offscreen platform lacks, it says at every start: Qt's tray icon finds no X11 tray window to
-// watch, and a window cannot be raised. Those notices are the platform's, not the program's; every other
-// message is printed.
+// What the offscreen platform lacks, it says each time: Qt's tray icon finds no X11 tray window to watch, a
+// window cannot be raised, a popup cannot grab the keyboard. Those notices are the platform's, not the
+// program's; every other message is printed.
 void dropOffscreenNotices(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     const bool trayWindow =
         QLatin1StringView(context.category) == QLatin1StringView("qt.core.qobject.connect") &&
         message.contains(QLatin1StringView("systemTrayWindowChanged"));
-    if (trayWindow || message == QLatin1StringView("This plugin does not support raise()")) {
+    if (trayWindow || message == QLatin1StringView("This plugin does not support raise()") ||
+        message == QLatin1StringView("This plugin does not support grabbing the keyboard")) {
         return;
     }
     printMessage(type, context, message);
