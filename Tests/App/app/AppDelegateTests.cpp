@@ -218,20 +218,24 @@ LaunchItem website(const QString& name, const QString& host) {
 }
 
 TEST_F(Shell, AFirstStartsTrayItemDoesNotWaitForTheDefaultWebBrowser) {
-    // The desktop's own answer for the browser, which comes only when the test lets it.
+    // The desktop's own answer for the browser comes when the test lets it, or by itself after half a second,
+    // well inside the workspace's limit, so that a slow machine gets it too.
     const QString release = storeWorld.data.file(QStringLiteral("release"));
-    storeWorld.desktop.addProgram(QStringLiteral("xdg-settings"),
-                                  "#!/bin/sh\nwhile [ ! -e '" + release.toUtf8() +
-                                      "' ]; do sleep 0.01; done\necho web.desktop\n");
+    storeWorld.desktop.addProgram(
+        QStringLiteral("xdg-settings"),
+        "#!/bin/sh\ntimeout 0.5 sh -c 'until [ -e \"$0\" ]; do sleep 0.01; done' '" + release.toUtf8() +
+            "'\necho web.desktop\n");
     const QString web =
         test::DesktopFixture::addEntry(storeWorld.desktop.systemApplications(), QStringLiteral("web.desktop"),
                                        QStringLiteral("Name=Web\nExec=true"));
     hyper.platform.workspace = std::make_shared<LinuxWorkspace>();
     storeWorld.recent.answerAtOnce({});
 
-    launch();
+    // No event is handled before the checks, so an answer that came meanwhile has not been seen yet: a start
+    // that waited for the desktop would have taken it in already.
+    make().applicationDidFinishLaunching();
     ASSERT_NE(delegate->statusItem(), nullptr);
-    EXPECT_TRUE(delegate->store().isInitialSetupRunning()) << "the desktop has not answered yet";
+    EXPECT_TRUE(delegate->store().isInitialSetupRunning()) << "the slots wait for the answer";
 
     AtomicFile::write(release, QByteArray());
     ASSERT_TRUE(test::waitUntil([&] { return !delegate->store().isInitialSetupRunning(); }));
