@@ -48,9 +48,9 @@ count() {
         for task in /proc/"$pid"/task/*; do
             tid=${task##*/}
             value=
-            while read -r key value _; do
+            { while read -r key value _; do
                 [ "$key" = voluntary_ctxt_switches: ] && break
-            done <"$task/status" 2>/dev/null || continue
+            done <"$task/status"; } 2>/dev/null || continue
             [ -n "$value" ] || continue
             seen[$tid]=1
             # A thread first seen after the first look began in the span.
