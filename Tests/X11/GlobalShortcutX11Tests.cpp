@@ -29,8 +29,6 @@ namespace {
 
 const ShortcutModifiers controlOption = ShortcutModifiers::control() | ShortcutModifiers::option();
 constexpr std::uint16_t x11ControlAlt = KeyCodeTable::x11ControlMask | KeyCodeTable::x11Mod1Mask;
-// Num Lock's modifier in the server's default modifier map.
-constexpr std::uint16_t x11Mod2Mask = 16;
 
 KeyChord chord(std::uint16_t code, const QString& label) {
     return {controlOption, KeyInput{code, label}};

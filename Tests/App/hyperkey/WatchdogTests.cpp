@@ -221,7 +221,7 @@ TEST(Watchdog, LatePulseWhileParkedOnTheLockCancelsTheRecovery) {
     lock.reset();
 
     // Once it has drained the pulse it decides under the lock; ours comes after that decision.
-    ASSERT_TRUE(waitUntil([&] { return unreadBytes(channel->descriptor()) == 0; }, 10));
+    ASSERT_TRUE(waitUntil([&, &own = channel] { return unreadBytes(own->descriptor()) == 0; }, 10));
     {
         const std::optional<RecoveryLock> decided = RecoveryLock::acquire(world.directory());
         EXPECT_EQ(world.snapshot(), parked);
