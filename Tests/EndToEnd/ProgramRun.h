@@ -24,17 +24,17 @@ public:
     QString dataHome() const { return home() + QStringLiteral("/.local/share"); }
     QString dataFolder() const { return dataHome() + QStringLiteral("/Corvelle"); }
     QString configHome() const { return home() + QStringLiteral("/.config"); }
-    QString runtimeFolder() const { return root_.filePath(QStringLiteral("run")); }
+    // The runtime folder of the runs started from now on; none leaves XDG_RUNTIME_DIR unset.
+    std::optional<QString> runtimeFolder() const { return runtimeFolder_; }
+    void setRuntimeFolder(const std::optional<QString>& folder) { runtimeFolder_ = folder; }
     QString stateFolder() const { return root_.filePath(QStringLiteral("state")); }
-    QString lockFile() const { return runtimeFolder() + QStringLiteral("/com.marrowfell.corvelle.lock"); }
-    // Where the running copy hears a second start.
+    QString lockFile() const { return dataFolder() + QStringLiteral("/instance.lock"); }
+    // Where the running copy hears a second start, in the runtime folder.
     QString reopenSocket() const;
     QString settingsFile() const { return dataFolder() + QStringLiteral("/settings.json"); }
     // The only XDG_DATA_DIRS folder: the machine's installed applications.
     QString systemDataFolder() const { return root_.filePath(QStringLiteral("usr/share")); }
 
-    // Without XDG_RUNTIME_DIR the lock lives in the data folder.
-    void unsetRuntimeFolder() { withRuntimeFolder_ = false; }
     // The program runs on the Linux desktop's services instead of the Simulated platform.
     void useLinuxPlatform() { simulated_ = false; }
     // One more variable for the program's runs.
@@ -50,7 +50,7 @@ public:
 
 private:
     QTemporaryDir root_;
-    bool withRuntimeFolder_ = true;
+    std::optional<QString> runtimeFolder_;
     bool simulated_ = true;
     QProcessEnvironment extra_;
 };
@@ -62,7 +62,8 @@ public:
     ~ProgramRun();
 
     qint64 pid() const { return process_.processId(); }
-    // Until the single-instance lock names this run; false when it ended or never got there.
+    // Until the single-instance lock names this run and the program handles the termination signals, which it
+    // does from just before its event loop starts; false when it ended or never got there.
     bool waitUntilRunning(const Machine& machine);
     // Until it ends by itself; its exit code, none when it is still running after the limit or crashed.
     std::optional<int> waitForExit();
