@@ -7,6 +7,7 @@
 #include "InputState.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/Json.h"
+#include "foundation/RegularFile.h"
 #include "foundation/Uptime.h"
 #include "foundation/UuidText.h"
 #include "hyperkey/HyperKeySource.h"
@@ -335,21 +336,12 @@ void HyperKeyMappingLease::releaseSyntheticModifiers(AccessibilityTrust& trust, 
 
 std::optional<HyperKeyMappingLease::Journal> HyperKeyMappingLease::readJournal(const QString& path) {
     // Never through a symbolic link: a journal names keyboards to change, so only a real file counts.
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (descriptor < 0) {
-        return std::nullopt;
-    }
-    QFile file;
-    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    const std::optional<QByteArray> bytes = RegularFile::read(path, RegularFile::Links::refuse);
+    if (!bytes) {
         return std::nullopt;
     }
     try {
-        return Journal::decode(bytes);
+        return Journal::decode(*bytes);
     } catch (const DecodingError&) {
         return std::nullopt;
     }

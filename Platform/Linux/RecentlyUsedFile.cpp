@@ -1,6 +1,7 @@
 #include "RecentlyUsedFile.h"
 
-#include <QFile>
+#include "foundation/RegularFile.h"
+
 #include <QHash>
 #include <QXmlStreamReader>
 
@@ -108,12 +109,10 @@ QList<ApplicationUsage> RecentlyUsedFile::applicationUsage(const DesktopEntryInd
 }
 
 QList<ApplicationUsage> RecentlyUsedFile::read(bool includeUnused) {
-    QList<RecentApplicationRecord> records;
-    QFile file(path());
-    if (file.open(QIODevice::ReadOnly) && file.size() <= maximumFileSize) {
-        records = parse(file.readAll());
-    }
-    return applicationUsage(DesktopEntryIndex::scan(), records, includeUnused);
+    const std::optional<QByteArray> xml =
+        RegularFile::read(path(), RegularFile::Links::follow, maximumFileSize);
+    return applicationUsage(DesktopEntryIndex::scan(), xml ? parse(*xml) : QList<RecentApplicationRecord>(),
+                            includeUnused);
 }
 
 } // namespace corvelle

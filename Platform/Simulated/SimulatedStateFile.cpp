@@ -1,6 +1,7 @@
 #include "SimulatedStateFile.h"
 
 #include "foundation/AtomicFile.h"
+#include "foundation/RegularFile.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -44,11 +45,7 @@ private:
 };
 
 std::optional<QByteArray> readFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    return file.readAll();
+    return RegularFile::read(path);
 }
 
 } // namespace

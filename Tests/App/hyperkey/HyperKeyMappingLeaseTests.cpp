@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -307,6 +308,23 @@ TEST(HyperKeyMappingLease, SweepsRestoreOnlyTheJournalsOfDeadCopies) {
         EXPECT_EQ(world.mappings(13), Mappings{caps});
         EXPECT_EQ(readAll(unreadable), "{\"parent\":");
     }
+}
+
+TEST(HyperKeyMappingLease, ANamedPipeNamedLikeAJournalIsSkippedWithoutWaiting) {
+    LeaseWorld world;
+    world.plug({keyboard(11, Mappings{aToB, caps})});
+    const QString restorable = world.writeJournal({deadProcess(), 0, {{11, Mappings{aToB}}}});
+    const QString pipe =
+        world.directory() + QStringLiteral("/lease-6F1D3C52-9B0E-4E43-8E4F-0A9B1C2D3E4F.json");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
+    // Opening the pipe for reading would wait for a writer, with the recovery lock held.
+    HyperKeyMappingLease::recoverOrphanedMappings(world.directory(), world.keyboards());
+    EXPECT_FALSE(QFile::exists(restorable)) << "the other journals are swept";
+    EXPECT_EQ(world.mappings(11), Mappings{aToB});
+    EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile()) << "the pipe is left alone";
+    world.lease()->stop();
+    EXPECT_TRUE(QFileInfo(pipe).exists());
 }
 
 TEST(HyperKeyMappingLease, OrphanRecoveryWithoutFolderDoesNothing) {

@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace corvelle;
 using namespace corvelle::test;
 
@@ -143,6 +146,36 @@ TEST(StorePersistence, FailedBackupSuspendsSavingForTheProcess) {
               QStringLiteral("配置无法读取且无法备份，已暂停保存以保留原文件。请检查配置目录权限。"));
     EXPECT_EQ(QDir(world.data.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{Store::settingsFileName()});
+}
+
+TEST(StorePersistence, ASettingsPathThatIsNoRegularFileIsNeitherReadNorTouched) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> make;
+    };
+    const Case cases[] = {
+        // Opened as a plain file, the pipe would wait for a writer for ever.
+        {"named pipe",
+         [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); }},
+        {"folder", [](const QString& path) { ASSERT_TRUE(QDir().mkpath(path)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreWorld world;
+        c.make(world.settingsPath());
+        auto store = world.makeStore();
+
+        EXPECT_FALSE(store->canSave()) << "it cannot be backed up";
+        EXPECT_EQ(store->persistenceError(),
+                  QStringLiteral("配置无法读取且无法备份，已暂停保存以保留原文件。请检查配置目录权限。"));
+        Configuration changed = store->config();
+        changed.hideFrontmost = false;
+        store->setConfig(changed);
+        store->save();
+        const QFileInfo after(world.settingsPath());
+        EXPECT_TRUE(after.exists() && !after.isFile() && !after.isSymLink());
+        EXPECT_TRUE(recoveryFiles(world.data.path()).isEmpty());
+    }
 }
 
 TEST(StorePersistence, UnwritableFolderForAnUnprivilegedUserKeepsTheBrokenFile) {
