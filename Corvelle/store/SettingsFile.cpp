@@ -65,7 +65,8 @@ QString SettingsFile::setAside() {
 
 void SettingsFile::write(const Configuration& configuration) const {
     AtomicFile::createDirectories(folder(), 0700);
-    AtomicFile::write(path_, SettingsDocument::encode(configuration.validated()));
+    // Through a symbolic link (a dotfile manager's, say): its target is replaced and the link stays.
+    AtomicFile::write(AtomicFile::linkTarget(path_), SettingsDocument::encode(configuration.validated()));
 }
 
 bool SettingsFile::hasDraft() const {

@@ -1,4 +1,5 @@
 #include "ProgramRun.h"
+#include "settings/SettingsDocument.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,6 +56,27 @@ TEST(OddFiles, NamedPipesInThePlaceOfTheFilesItReadsDoNotHoldUpTheStart) {
         EXPECT_TRUE(QDir(machine.dataFolder()).entryList({QStringLiteral("settings.recovery-*")}).isEmpty());
         EXPECT_EQ(QFileInfo(machine.settingsFile()).isFile(), !c.settingsSuspended);
     }
+}
+
+TEST(OddFiles, ALinkedSettingsFileStaysALinkAndItsTargetIsSaved) {
+    Machine machine;
+    machine.writeSettledInstallation();
+    const QString target = machine.home() + QStringLiteral("/dotfiles/corvelle.json");
+    Machine::write(target, R"({"schemaVersion":3,"hasCompletedOnboarding":true,"deadZone":50})");
+    ASSERT_TRUE(QFile::remove(machine.settingsFile()));
+    ASSERT_TRUE(QFile::link(target, machine.settingsFile()));
+
+    ProgramRun program(machine);
+    ASSERT_TRUE(program.waitUntilRunning(machine));
+    EXPECT_EQ(program.terminate(), 0);
+
+    EXPECT_EQ(QFileInfo(machine.settingsFile()).symLinkTarget(), target);
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    // Saved on the way out: indented, and the dead zone it read.
+    EXPECT_TRUE(bytes.contains('\n'));
+    EXPECT_EQ(SettingsDocument::decode(bytes).deadZone, 50);
 }
 
 } // namespace

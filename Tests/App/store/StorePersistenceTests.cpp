@@ -178,6 +178,59 @@ TEST(StorePersistence, ASettingsPathThatIsNoRegularFileIsNeitherReadNorTouched) 
     }
 }
 
+TEST(StorePersistence, ALinkedSettingsFileIsWrittenThroughItsLink) {
+    TempDir elsewhere;
+    struct Case {
+        const char* name;
+        // The link's text, a link it leads through, and the file at its end.
+        QString link;
+        std::optional<std::pair<QString, QString>> between;
+        QString target;
+        bool targetExists;
+    };
+    const Case cases[] = {
+        {"relative link", QStringLiteral("dotfiles/corvelle.json"), std::nullopt,
+         QStringLiteral("dotfiles/corvelle.json"), true},
+        {"absolute link", elsewhere.file(QStringLiteral("corvelle.json")), std::nullopt,
+         elsewhere.file(QStringLiteral("corvelle.json")), true},
+        {"link to a link", QStringLiteral("dotfiles/current.json"),
+         std::pair{QStringLiteral("dotfiles/current.json"), QStringLiteral("corvelle.json")},
+         QStringLiteral("dotfiles/corvelle.json"), true},
+        {"dangling link", QStringLiteral("dotfiles/corvelle.json"), std::nullopt,
+         QStringLiteral("dotfiles/corvelle.json"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreWorld world;
+        const QString target = QDir(world.data.path()).filePath(c.target);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
+        if (c.targetExists) {
+            writeFile(target, R"({"schemaVersion":3,"hasCompletedOnboarding":true,"deadZone":50})");
+        }
+        if (c.between) {
+            ASSERT_TRUE(QFile::link(c.between->second, world.data.file(c.between->first)));
+        }
+        ASSERT_TRUE(QFile::link(c.link, world.settingsPath()));
+        world.recent.answerAtOnce({});
+        auto store = world.makeStore();
+        EXPECT_EQ(store->config().hasCompletedOnboarding, c.targetExists)
+            << "a dangling link is a first start";
+        EXPECT_EQ(store->persistenceError(), std::nullopt);
+
+        Configuration changed = store->config();
+        changed.deadZone = 60;
+        store->setConfig(changed);
+        store->save();
+        EXPECT_EQ(QFileInfo(world.settingsPath()).symLinkTarget(),
+                  QFileInfo(QDir(world.data.path()).filePath(c.link)).absoluteFilePath())
+            << "the link stays as it was";
+        EXPECT_EQ(readAll(target), SettingsDocument::encode(store->config()));
+        EXPECT_EQ(SettingsDocument::decode(readAll(target)).deadZone, 60);
+        EXPECT_TRUE(recoveryFiles(world.data.path()).isEmpty());
+        EXPECT_EQ(store->persistenceError(), std::nullopt);
+    }
+}
+
 TEST(StorePersistence, UnwritableFolderForAnUnprivilegedUserKeepsTheBrokenFile) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs root to run the store as another user";
