@@ -1,4 +1,8 @@
 #include "ProgramRun.h"
+#include "Simulated/SimulatedKeyboardServices.h"
+#include "foundation/ProcessIdentity.h"
+#include "hyperkey/HIDKeyMapping.h"
+#include "hyperkey/HyperKeyMappingJournal.h"
 #include "settings/SettingsDocument.h"
 
 #include <QDir>
@@ -77,6 +81,31 @@ TEST(OddFiles, ALinkedSettingsFileStaysALinkAndItsTargetIsSaved) {
     // Saved on the way out: indented, and the dead zone it read.
     EXPECT_TRUE(bytes.contains('\n'));
     EXPECT_EQ(SettingsDocument::decode(bytes).deadZone, 50);
+}
+
+TEST(OddFiles, AJournalOfAnotherBootIsRestoredAtTheStartAlthoughItsIdentifierIsTaken) {
+    Machine machine;
+    machine.writeSettledInstallation();
+    SimulatedKeyboard keyboard;
+    keyboard.registryID = 11;
+    keyboard.userKeyMapping = HIDKeyMapping::toUserKeyMapping({HIDKeyMapping::capsToF18()});
+    SimulatedKeyboardServices::plug(machine.stateFolder(), keyboard);
+    // This test's own identifier, which a process of the earlier boot had too.
+    HyperKeyMappingJournal journal{
+        static_cast<std::int32_t>(::getpid()), 1, {{11, std::vector<HIDKeyMapping>{}}}};
+    journal.bootID = QStringLiteral("00000000-0000-4000-8000-000000000000");
+    journal.startTime = ProcessIdentity::startTime(::getpid());
+    const QString path = machine.dataFolder() + QStringLiteral("/HyperKey/") + journalName;
+    Machine::write(path, journal.encoded());
+
+    ProgramRun program(machine);
+    ASSERT_TRUE(program.waitUntilRunning(machine));
+    EXPECT_TRUE(eventually([&] { return !QFileInfo::exists(path); }));
+    const std::vector<SimulatedKeyboard> keyboards =
+        SimulatedKeyboardServices::keyboards(machine.stateFolder());
+    ASSERT_EQ(keyboards.size(), 1u);
+    EXPECT_EQ(HIDKeyMapping::fromUserKeyMapping(keyboards[0].userKeyMapping), std::vector<HIDKeyMapping>{});
+    EXPECT_EQ(program.terminate(), 0);
 }
 
 } // namespace
