@@ -54,9 +54,16 @@ bool eventually(const std::function<bool()>& condition) {
     return true;
 }
 
+bool xdotool(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    return process.waitForFinished(limitMilliseconds) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
 Machine::Machine() : runtimeFolder_(root_.filePath(QStringLiteral("run"))) {
     EXPECT_TRUE(root_.isValid());
-    for (const QString& folder : {home(), *runtimeFolder_, stateFolder()}) {
+    for (const QString& folder : {home(), *runtimeFolder_, stateFolder(), bin()}) {
         EXPECT_TRUE(QDir().mkpath(folder));
     }
     QFile::setPermissions(*runtimeFolder_,
@@ -66,6 +73,12 @@ Machine::Machine() : runtimeFolder_(root_.filePath(QStringLiteral("run"))) {
 QString Machine::reopenSocket() const {
     return runtimeFolder_.value_or(QString()) + QStringLiteral("/com.marrowfell.corvelle.") +
            QString::fromLocal8Bit(::getpwuid(::getuid())->pw_name) + QStringLiteral(".reopen");
+}
+
+void Machine::addProgram(const QString& name, const QByteArray& script) const {
+    const QString path = bin() + u'/' + name;
+    write(path, script);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 QProcessEnvironment Machine::environment() const {
@@ -81,6 +94,7 @@ QProcessEnvironment Machine::environment() const {
     } else {
         environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     }
+    environment.insert(QStringLiteral("PATH"), bin() + u':' + environment.value(QStringLiteral("PATH")));
     if (simulated_) {
         environment.insert(QStringLiteral("CORVELLE_PLATFORM"), QStringLiteral("simulated"));
         environment.insert(QStringLiteral("CORVELLE_SIMULATED_STATE"), stateFolder());
@@ -115,6 +129,7 @@ bool Machine::hasLaunchedRecorded() const {
 
 ProgramRun::ProgramRun(const Machine& machine, const QStringList& arguments) {
     process_.setProcessEnvironment(machine.environment());
+    process_.setWorkingDirectory(machine.home());
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.setStandardOutputFile(QProcess::nullDevice());
     process_.start(QStringLiteral(CORVELLE_EXECUTABLE), arguments);

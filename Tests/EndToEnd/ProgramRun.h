@@ -34,12 +34,16 @@ public:
     QString settingsFile() const { return dataFolder() + QStringLiteral("/settings.json"); }
     // The only XDG_DATA_DIRS folder: the machine's installed applications.
     QString systemDataFolder() const { return root_.filePath(QStringLiteral("usr/share")); }
+    // Put first on the program's PATH.
+    QString bin() const { return root_.filePath(QStringLiteral("bin")); }
 
     // The program runs on the Linux desktop's services instead of the Simulated platform.
     void useLinuxPlatform() { simulated_ = false; }
     // One more variable for the program's runs.
     void setEnvironment(const QString& name, const QString& value) { extra_.insert(name, value); }
     QProcessEnvironment environment() const;
+    // A shell script in bin() that stands in for a program.
+    void addProgram(const QString& name, const QByteArray& script) const;
 
     // A settings file with onboarding complete, and the record that the program was launched before.
     void writeSettledInstallation() const;
@@ -55,7 +59,7 @@ private:
     QProcessEnvironment extra_;
 };
 
-// One run of the real executable.
+// One run of the real executable, in the machine's home folder.
 class ProgramRun {
 public:
     ProgramRun(const Machine& machine, const QStringList& arguments = {});
@@ -106,5 +110,8 @@ private:
 
 // Runs until the condition holds; false when it still does not after a generous limit.
 bool eventually(const std::function<bool()>& condition);
+
+// Runs xdotool with the arguments; true when it succeeded.
+bool xdotool(const QStringList& arguments);
 
 } // namespace corvelle::test
