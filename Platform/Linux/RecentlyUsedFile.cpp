@@ -40,7 +40,9 @@ QString RecentlyUsedFile::path() {
 
 QList<RecentApplicationRecord> RecentlyUsedFile::parse(const QByteArray& xml) {
     QList<RecentApplicationRecord> records;
-    QXmlStreamReader reader(xml);
+    // The format is UTF-8; bytes that are not are read as replacement characters rather than costing the
+    // reader the whole file.
+    QXmlStreamReader reader(QString::fromUtf8(xml));
     while (!reader.atEnd()) {
         reader.readNext();
         if (!reader.isStartElement() || reader.name() != QStringLiteral("application") ||

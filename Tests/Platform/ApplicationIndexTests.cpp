@@ -120,6 +120,18 @@ TEST(RecentlyUsedFile, ReadsEveryApplicationOfEveryBookmark) {
     EXPECT_EQ(records[3].name, QStringLiteral("cut"));
 }
 
+TEST(RecentlyUsedFile, BytesThatAreNotUtf8CostNothingBeforeThem) {
+    const QByteArray bookmark = R"(<bookmark href="file:///a.txt"><info><metadata><bookmark:applications>
+      <bookmark:application name="editor" exec="editor" count="2"/>
+    </bookmark:applications></metadata></info></bookmark>)";
+    const QList<RecentApplicationRecord> records = RecentlyUsedFile::parse(
+        R"(<?xml version="1.0" encoding="UTF-8"?>
+<xbel version="1.0" xmlns:bookmark="http://www.freedesktop.org/standards/desktop-bookmarks">)" +
+        bookmark + "\n  \xff\xfe <bookmark href=\"file:///b.txt\">");
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0], (RecentApplicationRecord{"editor", "editor", std::nullopt, 2}));
+}
+
 TEST(RecentlyUsedFile, UseOfAnApplicationIsItsNewestRecordAndTheSumOfItsCounts) {
     test::DesktopFixture desktop;
     const QString apps = desktop.systemApplications();
