@@ -1,6 +1,7 @@
 #include "BundleInfo.h"
 
 #include "foundation/Json.h"
+#include "foundation/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,12 +23,21 @@ const BundleInfo& BundleInfo::main() {
 
 BundleInfo BundleInfo::load(const QString& path) {
     const QString folder = QFileInfo(path).path();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    std::optional<QByteArray> bytes;
+    if (path.startsWith(u':')) {
+        // Compiled into the program.
+        QFile resource(path);
+        if (resource.open(QIODevice::ReadOnly)) {
+            bytes = resource.readAll();
+        }
+    } else {
+        bytes = RegularFile::read(path);
+    }
+    if (!bytes) {
         return BundleInfo({}, folder);
     }
     try {
-        return BundleInfo(Json::toVariant(Json::parseObject(file.readAll()).root()).toMap(), folder);
+        return BundleInfo(Json::toVariant(Json::parseObject(*bytes).root()).toMap(), folder);
     } catch (const DecodingError&) {
         return BundleInfo({}, folder);
     }

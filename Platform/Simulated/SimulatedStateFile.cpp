@@ -2,6 +2,7 @@
 
 #include "foundation/AtomicFile.h"
 #include "foundation/Json.h"
+#include "foundation/RegularFile.h"
 
 #include <QFile>
 
@@ -55,11 +56,7 @@ QVariantMap objectOf(const std::optional<QByteArray>& content) {
 }
 
 std::optional<QByteArray> readFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    return file.readAll();
+    return RegularFile::read(path);
 }
 
 } // namespace
@@ -98,8 +95,17 @@ bool SimulatedStateFile::append(const QByteArray& bytes) const {
     if (!lock.isHeld()) {
         return false;
     }
-    QFile file(path_);
-    return file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(bytes) == bytes.size();
+    // Created private, like every other file of the state, whatever the umask.
+    const int fd =
+        ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return false;
+    }
+    return file.write(bytes) == bytes.size() && file.flush();
 }
 
 QVariantMap SimulatedStateFile::readObject() const {

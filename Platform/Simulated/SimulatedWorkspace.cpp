@@ -3,6 +3,7 @@
 #include "Linux/DesktopEntryIndex.h"
 #include "Linux/FileIcons.h"
 #include "Linux/RecentlyUsedFile.h"
+#include "SimulatedStateFile.h"
 #include "foundation/Json.h"
 
 #include <QDir>
@@ -64,15 +65,12 @@ void SimulatedWorkspace::record(const QString& action, const QString& target) {
     if (stateFolder_.isEmpty()) {
         return;
     }
-    QFile file(QDir(stateFolder_).filePath(eventsFileName()));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        Json::Writer line;
-        line.beginObject();
-        line.key("action").string(action);
-        line.key("target").string(target);
-        line.endObject();
-        file.write(line.take() + '\n');
-    }
+    Json::Writer line;
+    line.beginObject();
+    line.key("action").string(action);
+    line.key("target").string(target);
+    line.endObject();
+    SimulatedStateFile(stateFolder_, eventsFileName()).append(line.take() + '\n');
 }
 
 void SimulatedWorkspace::openApplication(const QUrl& bundleURL, OpenCompletion completion) {
