@@ -1,24 +1,42 @@
 #include "BenchmarkApplication.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <QWidget>
 
 namespace corvelle::benchmarks {
 
 namespace {
 
+// Notes that a widget painted.
+class PaintWatch : public QObject {
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted = true;
+        }
+        return false;
+    }
+};
+
 QtMessageHandler printMessage = nullptr;
 
-// What the offscreen platform lacks, it says at every start: Qt's tray icon finds no X11 tray window to
-// watch, and a window cannot be raised. Those notices are the platform's, not the program's; every other
-// message is printed.
+// What the offscreen platform lacks, it says each time: Qt's tray icon finds no X11 tray window to watch, a
+// window cannot be raised, a popup cannot grab the keyboard. Those notices are the platform's, not the
+// program's; every other message is printed.
 void dropOffscreenNotices(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     const bool trayWindow =
         QLatin1StringView(context.category) == QLatin1StringView("qt.core.qobject.connect") &&
         message.contains(QLatin1StringView("systemTrayWindowChanged"));
-    if (trayWindow || message == QLatin1StringView("This plugin does not support raise()")) {
+    if (trayWindow || message == QLatin1StringView("This plugin does not support raise()") ||
+        message == QLatin1StringView("This plugin does not support grabbing the keyboard")) {
         return;
     }
     printMessage(type, context, message);
@@ -45,6 +63,17 @@ void ensureApplication() {
         printMessage = qInstallMessageHandler(dropOffscreenNotices);
     }
     new QApplication(argc, argv);
+}
+
+bool untilPainted(QWidget& widget) {
+    PaintWatch watch;
+    widget.installEventFilter(&watch);
+    const QDeadlineTimer limit(5000);
+    while (!watch.painted && !limit.hasExpired()) {
+        QCoreApplication::processEvents();
+    }
+    widget.removeEventFilter(&watch);
+    return watch.painted;
 }
 
 } // namespace corvelle::benchmarks

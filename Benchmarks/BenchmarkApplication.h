@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 namespace corvelle::benchmarks {
 
 // The one application object of the benchmark executable, made by the first benchmark that needs one: a
@@ -7,5 +9,8 @@ namespace corvelle::benchmarks {
 // where the environment names none. It is never destroyed, because at exit
 // Qt's own globals are already gone.
 void ensureApplication();
+
+// Runs the event loop until the widget has painted; false after a generous limit.
+bool untilPainted(QWidget& widget);
 
 } // namespace corvelle::benchmarks

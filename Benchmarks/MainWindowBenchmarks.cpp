@@ -1,22 +1,9 @@
 #include "BenchmarkApplication.h"
-#include "BundleInfo.h"
-#include "Platform.h"
-#include "app/AppServices.h"
-#include "foundation/AtomicFile.h"
+#include "SettledWorld.h"
 #include "mainwindow/HelpPopover.h"
-#include "mainwindow/MessageAlertPresenter.h"
 #include "mainwindow/SettingsToolbar.h"
 #include "mainwindow/SettingsView.h"
-#include "settings/SettingsDocument.h"
-#include "store/Store.h"
 #include "support/SupportService.h"
-#include "update/UpdateService.h"
-
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QEvent>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -26,72 +13,19 @@ using namespace corvelle;
 
 namespace {
 
-// Notes that a widget painted.
-class PaintWatch : public QObject {
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            painted = true;
-        }
-        return false;
-    }
-};
-
-// Runs the event loop until the widget has painted; false after a generous limit.
-bool untilPainted(QWidget& widget) {
-    PaintWatch watch;
-    widget.installEventFilter(&watch);
-    const QDeadlineTimer limit(5000);
-    while (!watch.painted && !limit.hasExpired()) {
-        QCoreApplication::processEvents();
-    }
-    widget.removeEventFilter(&watch);
-    return watch.painted;
-}
-
-// The main window's collaborators on a data folder of their own, the Simulated platform, settled settings
-// with every slot filled.
+// The main window's view on settled settings with every slot filled.
 class MainWindowBench {
 public:
-    MainWindowBench() {
-        const QString state = dir_.filePath(QStringLiteral("state"));
-        QDir().mkpath(state);
-        QDir().mkpath(dir_.filePath(QStringLiteral("data")));
-        platform_ = Platform::simulated(state);
-        Configuration configuration;
-        configuration.hasCompletedOnboarding = true;
-        for (std::size_t i = 0; i < configuration.slots.size(); ++i) {
-            configuration.slots[i] =
-                LaunchItem{QStringLiteral("应用 %1").arg(i),
-                           QStringLiteral("/usr/share/applications/app%1.desktop").arg(i),
-                           LaunchItem::Kind::application};
-        }
-        AtomicFile::write(dir_.filePath(QStringLiteral("data/settings.json")),
-                          SettingsDocument::encode(configuration));
-        services_ =
-            std::make_unique<AppServices>(platform_, BundleInfo(), dir_.filePath(QStringLiteral("data")));
-        store_ = services_->makeStore();
-        alerts_ = std::make_unique<MessageAlertPresenter>(*store_);
-    }
-
     std::unique_ptr<SettingsView> makeView() {
         const auto nothing = [] {};
-        return std::make_unique<SettingsView>(*store_, updates_, support_,
+        return std::make_unique<SettingsView>(world_.store(), world_.updates(), *support_,
                                               SettingsView::Actions{nothing, nothing, nothing, nothing},
-                                              platform_, *alerts_);
+                                              world_.platform(), world_.alerts());
     }
 
 private:
-    QTemporaryDir dir_;
-    Platform platform_;
-    std::unique_ptr<AppServices> services_;
-    std::unique_ptr<Store> store_;
-    SupportService support_{true};
-    UpdateService updates_;
-    std::unique_ptr<MessageAlertPresenter> alerts_;
+    benchmarks::SettledWorld world_;
+    std::unique_ptr<SupportService> support_ = world_.services().makeSupport(true);
 };
 
 } // namespace
@@ -100,18 +34,7 @@ private:
 static void BM_MainWindowFirstFrame(benchmark::State& state) {
     benchmarks::ensureApplication();
     MainWindowBench bench;
-    for (auto _ : state) {
-        std::unique_ptr<SettingsView> view = bench.makeView();
-        view->show();
-        if (!untilPainted(*view)) {
-            state.SkipWithError("the main window never painted");
-            return;
-        }
-        state.PauseTiming();
-        view.reset();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
+    benchmarks::timeFirstFrame(state, [&] { return bench.makeView(); });
 }
 BENCHMARK(BM_MainWindowFirstFrame)->Unit(benchmark::kMillisecond);
 
@@ -122,11 +45,11 @@ static void BM_HelpPopoverOpenAndClose(benchmark::State& state) {
     MainWindowBench bench;
     std::unique_ptr<SettingsView> view = bench.makeView();
     view->show();
-    untilPainted(*view);
+    benchmarks::untilPainted(*view);
     HelpPopover& popover = *view->toolbar()->helpPopover();
     for (auto _ : state) {
         view->model().toggleHelp();
-        if (!popover.isVisible() || !untilPainted(popover)) {
+        if (!popover.isVisible() || !benchmarks::untilPainted(popover)) {
             state.SkipWithError("the help popover never painted");
             return;
         }

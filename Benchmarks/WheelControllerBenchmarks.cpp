@@ -55,7 +55,8 @@ void BM_WheelControllerTrackedTick(benchmark::State& state) {
     collaborators.seed = [] { return ApplicationSeed{}; };
     collaborators.loadRecent = []() -> QCoro::Task<QList<ApplicationCandidate>> { co_return {}; };
     collaborators.hyperKey = std::make_unique<HyperKeyController>(std::move(hyperKeyServices));
-    collaborators.analytics = std::make_unique<DisabledAnalyticsService>(AnalyticsService::Options{});
+    collaborators.analytics =
+        std::make_unique<AnalyticsService>(AnalyticsService::Options{}, AnalyticsService::Collaborators{});
     collaborators.preferredLanguages = QStringList{QStringLiteral("en")};
     Store store(platform, OperatingSystemVersion{26, 0, 0}, std::move(collaborators));
     Configuration configuration = store.config();

@@ -40,7 +40,8 @@ struct OverlayFrame {
         collaborators.seed = [] { return ApplicationSeed{}; };
         collaborators.loadRecent = []() -> QCoro::Task<QList<ApplicationCandidate>> { co_return {}; };
         collaborators.hyperKey = std::make_unique<HyperKeyController>(std::move(hyperKeyServices));
-        collaborators.analytics = std::make_unique<DisabledAnalyticsService>(AnalyticsService::Options{});
+        collaborators.analytics = std::make_unique<AnalyticsService>(AnalyticsService::Options{},
+                                                                     AnalyticsService::Collaborators{});
         collaborators.preferredLanguages = QStringList{QStringLiteral("en")};
         store = std::make_unique<Store>(platform, OperatingSystemVersion{26, 0, 0}, std::move(collaborators));
         Configuration config = store->config();

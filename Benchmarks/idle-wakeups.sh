@@ -2,6 +2,10 @@
 # Runs the real executable idle in each configuration (hyper key off and on, each kind of activation chord,
 # the Linux and the Simulated platform) on an X server of its own and prints its wake-ups per second: the
 # voluntary context switches of all its threads, as the scheduler counts them in /proc/PID/task/*/status.
+# Threads come and go (Qt's pool lets an idle thread end after 30 seconds), so each thread is read every
+# second: a thread that starts in the span counts whole, one that ends loses at most its last second, and the
+# threads that ended are named beside the figure. perf is not used: its count of context switches needs
+# kernel events, which perf_event_paranoid of 2 (Debian's default) refuses.
 #
 #   Benchmarks/idle-wakeups.sh [executable] [seconds]
 #
@@ -32,14 +36,42 @@ for _ in $(seq 100); do
 done
 display=":$(head -n 1 "$work/display")"
 
-# The voluntary context switches of every thread of a process.
-switches() {
-    local total=0 count
-    for status in /proc/"$1"/task/*/status; do
-        count=$(awk '/^voluntary_ctxt_switches/ { print $2 }' "$status" 2>/dev/null || true)
-        total=$((total + ${count:-0}))
+# count PID SECONDS: prints the voluntary context switches of the process's threads over the span, the span's
+# length in seconds and the number of threads that ended in it.
+count() {
+    local pid=$1 seconds=$2 total=0 ended=0 first=1 task tid key value start now
+    local -A last=() seen=()
+    start=$EPOCHREALTIME
+    while :; do
+        now=$EPOCHREALTIME
+        seen=()
+        for task in /proc/"$pid"/task/*; do
+            tid=${task##*/}
+            value=
+            { while read -r key value _; do
+                [ "$key" = voluntary_ctxt_switches: ] && break
+            done <"$task/status"; } 2>/dev/null || continue
+            [ -n "$value" ] || continue
+            seen[$tid]=1
+            # A thread first seen after the first look began in the span.
+            if [ -n "${last[$tid]+set}" ]; then
+                total=$((total + value - last[$tid]))
+            elif [ -z "$first" ]; then
+                total=$((total + value))
+            fi
+            last[$tid]=$value
+        done
+        for tid in "${!last[@]}"; do
+            if [ -z "${seen[$tid]+set}" ]; then
+                unset "last[$tid]"
+                ended=$((ended + 1))
+            fi
+        done
+        first=
+        awk -v a="$start" -v b="$now" -v s="$seconds" 'BEGIN { exit !(b - a < s) }' || break
+        sleep 1
     done
-    echo "$total"
+    awk -v n="$total" -v a="$start" -v b="$now" -v e="$ended" 'BEGIN { print n, b - a, e }'
 }
 
 # run NAME PLATFORM SHORTCUT HYPERKEY
@@ -71,15 +103,13 @@ run() {
         program_pid=
         return 1
     fi
-    local before after
-    before=$(switches "$program_pid")
-    sleep "$seconds"
-    after=$(switches "$program_pid")
+    local switches span ended
+    read -r switches span ended < <(count "$program_pid" "$seconds")
     kill "$program_pid"
     wait "$program_pid" 2>/dev/null || true
     program_pid=
-    awk -v name="$name" -v n=$((after - before)) -v s="$seconds" \
-        'BEGIN { printf "%-48s %8.2f wake-ups/s\n", name, n / s }'
+    awk -v name="$name" -v n="$switches" -v s="$span" -v e="$ended" \
+        'BEGIN { printf "%-48s %8.2f wake-ups/s%s\n", name, n / s, (e > 0 ? "  (" e " threads ended)" : "") }'
 }
 
 for platform in linux simulated; do

@@ -4,12 +4,14 @@
 #include "foundation/RegularFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <utility>
 
 namespace corvelle {
 
-BundleInfo::BundleInfo(QVariantMap dictionary) : dictionary_(std::move(dictionary)) {}
+BundleInfo::BundleInfo(QVariantMap dictionary, QString resourceFolder)
+    : dictionary_(std::move(dictionary)), resourceFolder_(std::move(resourceFolder)) {}
 
 const BundleInfo& BundleInfo::main() {
     static const BundleInfo info = [] {
@@ -20,6 +22,7 @@ const BundleInfo& BundleInfo::main() {
 }
 
 BundleInfo BundleInfo::load(const QString& path) {
+    const QString folder = QFileInfo(path).path();
     std::optional<QByteArray> bytes;
     if (path.startsWith(u':')) {
         // Compiled into the program.
@@ -31,12 +34,12 @@ BundleInfo BundleInfo::load(const QString& path) {
         bytes = RegularFile::read(path);
     }
     if (!bytes) {
-        return BundleInfo();
+        return BundleInfo({}, folder);
     }
     try {
-        return BundleInfo(Json::toVariant(Json::parseObject(*bytes).root()).toMap());
+        return BundleInfo(Json::toVariant(Json::parseObject(*bytes).root()).toMap(), folder);
     } catch (const DecodingError&) {
-        return BundleInfo();
+        return BundleInfo({}, folder);
     }
 }
 

@@ -8,7 +8,9 @@
 #include "KeyboardGrab.h"
 #include "KeyboardLayout.h"
 #include "KeyboardServices.h"
+#include "LoginItem.h"
 #include "ScreenCapture.h"
+#include "SecretStorage.h"
 #include "SystemEvents.h"
 #include "SystemTray.h"
 #include "WindowFocus.h"
@@ -35,9 +37,11 @@ struct Platform {
     std::unique_ptr<Compositor> compositor;
     std::unique_ptr<ScreenCapture> screenCapture;
     std::unique_ptr<SystemTray> systemTray;
+    std::unique_ptr<SecretStorage> secrets;
     KeyboardGrab::Factory keyboardGrab;
     KeyboardLayout::Source keyboardLayout;
     std::unique_ptr<WindowFocus> windowFocus;
+    std::unique_ptr<LoginItem> loginItem;
 
     // The Simulated platform when CORVELLE_PLATFORM is "simulated", on the state folder that
     // CORVELLE_SIMULATED_STATE names; the Linux desktop otherwise. Made once the GUI application exists, if

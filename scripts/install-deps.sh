@@ -4,6 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
+  clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   qtkeychain-qt6-dev qcoro-qt6-dev
   libssl-dev rapidjson-dev
@@ -12,6 +13,7 @@ packages=(
   xvfb xauth xdotool x11-utils x11-xkb-utils xdg-utils libglib2.0-bin desktop-file-utils dbus-daemon
   libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-xkb-dev libxcb-xinput-dev libxkbcommon-x11-dev libxkbcommon-dev
   util-linux
+  gnome-keyring dbus libsecret-tools
 )
 
 sudo_cmd=()

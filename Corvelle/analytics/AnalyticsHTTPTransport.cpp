@@ -59,4 +59,8 @@ QCoro::Task<std::vector<AnalyticsReceipt>> AnalyticsHTTPTransport::send(std::vec
     co_return AnalyticsResponse::decode(answer.body).accepted;
 }
 
+void AnalyticsHTTPTransport::cancel() {
+    session_.cancelAll();
+}
+
 } // namespace corvelle

@@ -16,6 +16,8 @@ public:
     QCoro::Task<> checkAvailability(QUrl endpoint) override;
     QCoro::Task<std::vector<AnalyticsReceipt>> send(std::vector<AnalyticsReport> reports,
                                                     QUrl endpoint) override;
+    // The requests in flight fail as cancelled.
+    void cancel() override;
 
 private:
     HttpClient session_;

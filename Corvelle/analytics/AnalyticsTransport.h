@@ -29,6 +29,8 @@ public:
     // Uploads the reports and gives the receipts that the collector returned, as it returned them.
     virtual QCoro::Task<std::vector<AnalyticsReceipt>> send(std::vector<AnalyticsReport> reports,
                                                             QUrl endpoint) = 0;
+    // Abandons the exchanges in flight: each of them fails soon after, whatever the collector answers.
+    virtual void cancel() = 0;
 };
 
 } // namespace corvelle

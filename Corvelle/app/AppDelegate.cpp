@@ -71,6 +71,7 @@ AppDelegate::AppDelegate(Platform& platform, AppDelegateCollaborators collaborat
     windows_ = std::make_unique<AppWindows>(AppWindows::Hosts{
         .makeSettingsView = [this] { return makeSettingsView(); },
         .feedback = *feedback_,
+        .workspace = *platform_.workspace,
         .support = *support_,
         .dismissWheel = [this] { dismissWheel(); },
         .activation = *collaborators_.activation,
@@ -205,10 +206,7 @@ QCoro::Task<> AppDelegate::afterInitialSetup(std::function<void(AppDelegate&)> s
 
 void AppDelegate::saveEverything() {
     store_->save();
-    AnalyticsService& analytics = store_->analytics();
-    if (analytics.writable() && analytics.sharingEnabled()) {
-        analytics.persist();
-    }
+    store_->analytics().save();
     feedback_->save();
 }
 

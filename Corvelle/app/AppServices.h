@@ -5,6 +5,7 @@
 #include "SystemInfo.h"
 #include "analytics/AnalyticsService.h"
 #include "app/AppDelegate.h"
+#include "update/Updater.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,8 +14,10 @@
 
 namespace corvelle {
 
+class FeedbackCredentials;
 class FeedbackStore;
 class Store;
+class SupportService;
 struct Platform;
 
 // The one place that wires the program's services: each gets its collaborators from here (the platform's
@@ -36,8 +39,18 @@ public:
     // The store on "settings.json" of the data folder, with the hyper-key controller on the platform and the
     // analytics service the bundle information calls for.
     std::unique_ptr<Store> makeStore() const;
-    // The feedback store for the service the bundle information names.
+    // The feedback store in the data folder's "Feedback", for the service the bundle information names.
     std::unique_ptr<FeedbackStore> makeFeedback() const;
+    // The feedback service's bearer tokens, kept in the platform's secret store.
+    std::unique_ptr<FeedbackCredentials> makeFeedbackCredentials() const;
+    // The support service on the "Support" folder of the data folder, with the bundle's catalog key.
+    std::unique_ptr<SupportService> makeSupport(bool existingInstallation) const;
+
+    // The updater over the bundle's feed and key, keeping its settings in the user defaults, its downloads in
+    // "Updates" of the data folder, and handing packages to the workspace.
+    Updater::Options updaterOptions() const;
+    // The update service on the bundle information, with "update-installation.json" in the data folder.
+    std::unique_ptr<UpdateService> makeUpdates() const;
 
     // Everything the application delegate is made with.
     AppDelegateCollaborators delegateCollaborators();

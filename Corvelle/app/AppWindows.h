@@ -17,6 +17,7 @@ namespace corvelle {
 class ActivationPolicyRecorder;
 class FeedbackStore;
 class SupportService;
+class Workspace;
 
 // The program's four windows: main, feedback, support and about. Each is made on first use and then kept
 // (closing only hides it), except the support window, which is built anew unless it is still open. While any
@@ -30,6 +31,8 @@ public:
         // Makes the main window's view, once.
         std::function<QWidget*()> makeSettingsView;
         FeedbackStore& feedback;
+        // Opens a ticket's screenshots.
+        Workspace& workspace;
         SupportService& support;
         // Closes a shown wheel; every way of showing a window calls it first.
         std::function<void()> dismissWheel;

@@ -1,5 +1,7 @@
 #include "guides/UsageHelpView.h"
 
+#include "kit/CardPlate.h"
+#include "kit/Hairline.h"
 #include "kit/PlainToolTip.h"
 #include "kit/SettingsKit.h"
 #include "kit/SettingsText.h"
@@ -99,31 +101,6 @@ protected:
 
 private:
     int number_;
-};
-
-// A rounded plate in the card fill with a hairline edge.
-class Card : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const UiColors colors = UiEnvironment::shared().colors();
-        painter.fillPath(kit::roundedRect(rect(), 10), colors.cardFill);
-        kit::strokeInside(painter, rect(), 10, colors.hairline, 1);
-    }
-};
-
-class Hairline : public QWidget {
-public:
-    explicit Hairline(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter(this).fillRect(rect(), UiEnvironment::shared().colors().hairline);
-    }
 };
 
 // A plain button drawn as a row across its width: the text, then the symbol at the trailing edge.
@@ -254,7 +231,7 @@ UsageHelpView::UsageHelpView(UsageHelpContent content, Action onClose, Action on
         layout->addWidget(steps);
     }
 
-    auto* card = new Card(this);
+    auto* card = new CardPlate(10, this);
     auto* cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(12, 12, 12, 12);
     cardLayout->setSpacing(9);

@@ -29,11 +29,10 @@ NoticeSheet::NoticeSheet(const QString& title, const QString& text, QList<Button
     row->addStretch(1);
     for (qsizetype i = 0; i < buttons_.size(); ++i) {
         const bool primary = i == buttons_.size() - 1;
-        auto* widget = new SettingsActionButton(
-            buttons_[i].title,
-            {primary ? SettingsActionButtonStyle::Tone::primary : SettingsActionButtonStyle::Tone::secondary,
-             SettingsActionButtonStyle::Size::regular},
-            this);
+        const SettingsActionButtonStyle::Tone tone = buttons_[i].tone.value_or(
+            primary ? SettingsActionButtonStyle::Tone::primary : SettingsActionButtonStyle::Tone::secondary);
+        auto* widget = new SettingsActionButton(buttons_[i].title,
+                                                {tone, SettingsActionButtonStyle::Size::regular}, this);
         connect(widget, &QAbstractButton::clicked, this, [this, i] { buttons_[i].action(); });
         row->addWidget(widget);
         buttonWidgets_.append(widget);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "kit/SettingsActionButtonStyle.h"
 #include "kit/Sheet.h"
 
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 
@@ -14,7 +16,8 @@ namespace corvelle {
 class SettingsActionButton;
 
 // A sheet that says one thing: its title as the heading, a plain-text paragraph and a row of buttons, the
-// last of them the primary one that Return presses. A button's action decides whether the sheet closes.
+// last of them the one that Return presses, drawn as the primary one unless it has a tone of its own. A
+// button's action decides whether the sheet closes.
 class NoticeSheet : public Sheet {
     Q_OBJECT
 
@@ -22,6 +25,8 @@ public:
     struct Button {
         QString title;
         std::function<void()> action;
+        // None: primary for the last button, secondary for the others.
+        std::optional<SettingsActionButtonStyle::Tone> tone = std::nullopt;
     };
 
     static constexpr int sheetWidth = 400;

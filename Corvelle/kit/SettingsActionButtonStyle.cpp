@@ -46,6 +46,8 @@ QColor SettingsActionButtonStyle::ActionBody::foreground() const {
         return size == Size::icon ? colors.secondaryText : colors.primaryText;
     case Tone::quiet:
         return isActive() ? colors.accent : colors.secondaryText;
+    case Tone::link:
+        return colors.accent;
     case Tone::destructive:
         if (size != Size::icon || isActive()) {
             return colors.red;
@@ -71,6 +73,7 @@ QColor SettingsActionButtonStyle::ActionBody::background() const {
         }
         return white(dark ? 0.055 : 0.9);
     case Tone::quiet:
+    case Tone::link:
         return isActive() ? kit::withOpacity(colors.primaryText, 0.055) : clear;
     case Tone::destructive:
         if (isActive()) {
@@ -87,6 +90,7 @@ QColor SettingsActionButtonStyle::ActionBody::border() const {
     switch (tone) {
     case Tone::primary:
     case Tone::quiet:
+    case Tone::link:
         return clear;
     case Tone::secondary:
         if (isActive()) {

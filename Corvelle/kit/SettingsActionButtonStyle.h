@@ -16,6 +16,7 @@ struct SettingsActionButtonStyle {
         primary,     // the main action, filled with the accent colour
         secondary,   // an ordinary action on a neutral plate with a hairline
         quiet,       // a text-like action with no plate until hovered
+        link,        // a text-like action in the accent colour, with no plate until hovered
         destructive, // an action in red
     };
     enum class Size : std::uint8_t { regular, compact, icon };

@@ -5,7 +5,8 @@
 #include "applications/ApplicationShortcutsView.h"
 #include "applications/LaunchItemPickerView.h"
 #include "applications/SlotEditorView.h"
-#include "kit/NoticeSheet.h"
+#include "guides/FirstRunSetupView.h"
+#include "guides/HyperKeyGuidePlaceholder.h"
 #include "kit/SettingsKit.h"
 #include "kit/SettingsText.h"
 #include "kit/SymbolLine.h"
@@ -13,6 +14,7 @@
 #include "mainwindow/MessageAlertPresenter.h"
 #include "mainwindow/SettingsFooter.h"
 #include "mainwindow/SettingsToolbar.h"
+#include "preferences/PreferencesView.h"
 #include "store/Store.h"
 #include "support/SupportReminderView.h"
 #include "wheel/WheelDiagram.h"
@@ -21,7 +23,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace corvelle {
@@ -54,7 +55,17 @@ protected:
 SettingsView::SettingsView(Store& store, UpdateService& updates, SupportService& support, Actions actions,
                            Platform& platform, MessageAlertPresenter& alerts, QWidget* parent)
     : QWidget(parent), updates_(updates), platform_(platform), alerts_(alerts),
-      model_(store, support, platform, std::move(actions)) {
+      model_(store, support, platform, std::move(actions)),
+      presenter_(
+          *this, alerts, MainWindowPresentation::alert,
+          {.next =
+               [this](std::optional<MainWindowPresentation> current) {
+                   return model_.nextPresentation(current);
+               },
+           .make = [this](MainWindowPresentation presentation) { return makePresentation(presentation); },
+           .shown = [this](MainWindowPresentation presentation) { model_.presentationShown(presentation); },
+           .closed =
+               [this](MainWindowPresentation presentation) { model_.presentationClosed(presentation); }}) {
     setFixedSize(contentSize);
     setAccessibleName(QStringLiteral("Corvelle"));
     auto* outer = new QVBoxLayout(this);
@@ -85,16 +96,12 @@ SettingsView::SettingsView(Store& store, UpdateService& updates, SupportService&
     layout->addWidget(pages_, 1);
 
     connect(&model_, &SettingsViewModel::changed, this, &SettingsView::refresh);
-    connect(&model_, &SettingsViewModel::changed, this, &SettingsView::schedulePresentation);
+    connect(&model_, &SettingsViewModel::changed, this, [this] { presenter_.schedule(); });
     connect(&UiEnvironment::shared(), &UiEnvironment::changed, this, &SettingsView::refresh);
     refresh();
 }
 
 SettingsView::~SettingsView() {
-    // A sheet left open closes without asking the model for anything more.
-    if (presentedWindow_) {
-        presentedWindow_->disconnect(this);
-    }
     // The widgets read the model until they are gone; the model goes with the members.
     model_.disconnect(this);
     delete content_;
@@ -169,66 +176,12 @@ void SettingsView::showEvent(QShowEvent* event) {
     model_.setWindow(window()->windowHandle());
     model_.cameOnScreen();
     refresh();
-    schedulePresentation();
+    presenter_.schedule();
 }
 
 void SettingsView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     model_.leftScreen();
-}
-
-void SettingsView::schedulePresentation() {
-    if (presentationPending_) {
-        return;
-    }
-    presentationPending_ = true;
-    // After the change that asked for it has run its course, as the event loop's next turn.
-    QTimer::singleShot(0, this, &SettingsView::followPresentation);
-}
-
-void SettingsView::followPresentation() {
-    presentationPending_ = false;
-    if (!isVisible()) {
-        return;
-    }
-    const std::optional<Presentation> next = model_.nextPresentation(presented_);
-    if (next == presented_) {
-        return;
-    }
-    if (presented_) {
-        // Its finishing asks for the next one.
-        if (*presented_ == Presentation::alert) {
-            alerts_.withdraw(this);
-        } else if (presentedWindow_) {
-            presentedWindow_->done(QDialog::Rejected);
-        }
-        return;
-    }
-    QDialog* window = makePresentation(*next);
-    if (window == nullptr) {
-        return;
-    }
-    presented_ = next;
-    presentedWindow_ = window;
-    const Presentation shown = *next;
-    connect(window, &QDialog::finished, this, [this, window, shown] { presentationFinished(window, shown); });
-    if (shown != Presentation::alert) {
-        window->show();
-    }
-    model_.presentationShown(shown);
-}
-
-void SettingsView::presentationFinished(QDialog* window, MainWindowPresentation presentation) {
-    if (window != presentedWindow_) {
-        return;
-    }
-    presented_.reset();
-    presentedWindow_ = nullptr;
-    if (presentation != Presentation::alert) {
-        window->deleteLater();
-    }
-    model_.presentationClosed(presentation);
-    schedulePresentation();
 }
 
 QDialog* SettingsView::makePresentation(MainWindowPresentation presentation) {
@@ -248,35 +201,34 @@ QDialog* SettingsView::makePresentation(MainWindowPresentation presentation) {
             [model, direction] { model->removePickedItem(direction); }, OpenPanel::fileDialog(), host));
     }
     case Presentation::preferences:
-        return asking(
-            new NoticeSheet(QStringLiteral("偏好设置"), QStringLiteral("偏好设置的各项内容即将在这里提供。"),
-                            {{QStringLiteral("完成"), [model] { model->preferencesDone(); }}}, host));
+        return asking(new PreferencesView(
+            store, updates_,
+            {.preview = model_.actions().preview,
+             .onDone = [model] { model->preferencesDone(); },
+             .showAbout = model_.actions().showAbout,
+             .showSupport = model_.actions().showSupport,
+             .showApplicationShortcuts = [model] { model->showApplicationShortcutsFromPreferences(); }},
+            model_.startWithShortcutEditor(), model_.preferencesSectionToOpen(), platform_, alerts_, host));
     case Presentation::supportReminder:
         return new SupportReminderView(
             model_.reminderDays(), model_.reminderExistingInstallation(), [model] { model->closeReminder(); },
             [model] { model->chooseSupportFromReminder(); }, [model] { model->chooseFeedbackFromReminder(); },
             host);
     case Presentation::firstRunGuide:
-        return asking(new NoticeSheet(
-            QStringLiteral("欢迎使用 Corvelle"),
-            QStringLiteral("首次使用引导即将在这里提供。现在可以先按当前设置开始使用。"),
-            {{QStringLiteral("开始使用"), [&store] { store.completeOnboarding(false); }}}, host));
-    case Presentation::guideReview:
-        return asking(
-            new NoticeSheet(QStringLiteral("使用引导"), QStringLiteral("使用引导的回顾即将在这里提供。"),
-                            {{QStringLiteral("完成"), [model] { model->closeGuideReview(); }}}, host));
-    case Presentation::hyperKeyAuthorization:
-        return asking(new NoticeSheet(
-            QStringLiteral("启用超级键"), QStringLiteral("超级键的授权引导即将在这里提供。"),
-            {{QStringLiteral("使用普通快捷键"),
-              [model, &store] {
-                  store.useOrdinaryActivationShortcut();
-                  model->cancelAuthorization();
-                  model->useOrdinaryShortcutFromAuthorization();
-              }},
-             {QStringLiteral("取消"), [model] { model->cancelAuthorization(); }},
-             {QStringLiteral("启用超级键"), [model] { model->enableHyperKeyFromAuthorization(); }}},
+        return asking(new FirstRunSetupView(
+            store, platform_, false,
+            {.onShowApplicationShortcuts = [model] { model->showApplicationShortcutsFromFirstRun(); }},
             host));
+    case Presentation::guideReview:
+        return asking(new FirstRunSetupView(store, platform_, true,
+                                            {.onClose = [model] { model->closeGuideReview(); }}, host));
+    case Presentation::hyperKeyAuthorization:
+        return asking(HyperKeyGuidePlaceholder{
+            .onEnable = [model] { model->enableHyperKeyFromAuthorization(); },
+            .onCancel = [model] { model->cancelAuthorization(); },
+            .onUseOrdinaryShortcut = [model] { model->useOrdinaryShortcutFromAuthorization(); },
+        }
+                          .make(store, host));
     case Presentation::alert:
         return alerts_.present(this);
     }

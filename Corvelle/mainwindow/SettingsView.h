@@ -2,9 +2,9 @@
 
 #include "mainwindow/MainWindowPresentation.h"
 #include "mainwindow/SettingsViewModel.h"
+#include "mainwindow/SheetPresenter.h"
 
 #include <QDialog>
-#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -56,8 +56,8 @@ public:
     ApplicationShortcutsView* applicationShortcuts() const { return applicationShortcuts_; }
     QWidget* storageWarning() const { return storageWarning_; }
     // What is shown over the content, and its window: a sheet or the alert.
-    std::optional<MainWindowPresentation> presented() const { return presented_; }
-    QDialog* presentedWindow() const { return presentedWindow_; }
+    std::optional<MainWindowPresentation> presented() const { return presenter_.presented(); }
+    QDialog* presentedWindow() const { return presenter_.presentedWindow(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -67,10 +67,7 @@ protected:
 private:
     QWidget* makeWheelPage();
     void refresh();
-    void schedulePresentation();
-    void followPresentation();
     QDialog* makePresentation(MainWindowPresentation presentation);
-    void presentationFinished(QDialog* window, MainWindowPresentation presentation);
 
     UpdateService& updates_;
     Platform& platform_;
@@ -89,9 +86,7 @@ private:
     ApplicationShortcutsView* applicationShortcuts_;
     Direction shownDirection_ = Direction::north;
 
-    std::optional<MainWindowPresentation> presented_;
-    QPointer<QDialog> presentedWindow_;
-    bool presentationPending_ = false;
+    SheetPresenter<MainWindowPresentation> presenter_;
 };
 
 } // namespace corvelle

@@ -309,12 +309,8 @@ QString Store::activationLabel() const {
     if (!config_.activationShortcutEnabled) {
         return QStringLiteral("未设置呼出快捷键");
     }
-    KeyChord chord = config_.selectedActivationShortcut();
-    if (chord.key) {
-        // The stored label was recorded on some keyboard layout; show the key as the current one names it.
-        chord.key->label = keyLabeler()(*chord.key);
-    }
-    return chord.symbols();
+    // The stored label was recorded on some keyboard layout; show the key as the current one names it.
+    return config_.selectedActivationShortcut().displaySymbols(keyLabeler());
 }
 
 QString Store::activationToolTip() const {

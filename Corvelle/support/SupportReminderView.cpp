@@ -1,11 +1,11 @@
 #include "support/SupportReminderView.h"
 
+#include "kit/CardPlate.h"
 #include "kit/SettingsActionButton.h"
 #include "kit/SettingsKit.h"
 #include "kit/SettingsText.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace corvelle {
@@ -16,29 +16,6 @@ constexpr int contentWidth = 440;
 constexpr int inset = 26;
 using Tone = SettingsActionButtonStyle::Tone;
 using Size = SettingsActionButtonStyle::Size;
-
-// The feedback card's plate: card fill with a hairline edge.
-class Card : public QWidget {
-public:
-    using QWidget::QWidget;
-    void setColors(const QColor& fill, const QColor& edge) {
-        fill_ = fill;
-        edge_ = edge;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(kit::roundedRect(rect(), 10), fill_);
-        kit::strokeInside(painter, rect(), 10, edge_, 1);
-    }
-
-private:
-    QColor fill_;
-    QColor edge_;
-};
 
 } // namespace
 
@@ -64,9 +41,13 @@ SupportReminderView::SupportReminderView(std::int64_t days, bool existingInstall
                   "尽量少打断你的日常。"),
         13, QFont::Normal, true, this);
     layout->addWidget(paragraph_);
+    request_ = settingsLabel(
+        QStringLiteral("按住、选中、松开。如果这几个动作已经成了你的习惯，愿意支持 Corvelle "
+                       "的下一次改进吗？我想继续把时间花在那些不太起眼、却影响每天使用的小细节上。"),
+        13, QFont::Normal, true, this);
+    layout->addWidget(request_);
 
-    auto* card = new Card(this);
-    card_ = card;
+    auto* card = new CardPlate(10, this);
     auto* cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(12, 12, 12, 12);
     cardRow->setSpacing(12);
@@ -78,9 +59,12 @@ SupportReminderView::SupportReminderView(std::int64_t days, bool existingInstall
                                 true, card);
     lines->addWidget(cardDetail_);
     cardRow->addLayout(lines, 1);
-    feedback_ = new SettingsActionButton(QStringLiteral("反馈与建议"), {Tone::quiet, Size::compact}, card);
+    feedback_ = new SettingsActionButton(QStringLiteral("反馈与建议"), {Tone::link, Size::compact}, card);
     cardRow->addWidget(feedback_, 0, Qt::AlignTop);
     layout->addWidget(card);
+    onceOnly_ = settingsLabel(QStringLiteral("这次邀请只出现一次。关闭后，不再主动提醒。"), 12, QFont::Normal,
+                              true, this);
+    layout->addWidget(onceOnly_);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
@@ -116,9 +100,10 @@ QString SupportReminderView::paragraph() const {
 void SupportReminderView::applyColors(const UiColors& colors) {
     setTextColor(heading_, colors.primaryText);
     setTextColor(paragraph_, colors.primaryText);
+    setTextColor(request_, colors.primaryText);
+    setTextColor(onceOnly_, colors.secondaryText);
     setTextColor(cardTitle_, colors.primaryText);
     setTextColor(cardDetail_, colors.secondaryText);
-    static_cast<Card*>(card_)->setColors(colors.cardFill, colors.hairline);
 }
 
 } // namespace corvelle

@@ -41,10 +41,11 @@ private:
 
     QLabel* heading_;
     QLabel* paragraph_;
-    QWidget* card_;
+    QLabel* request_;
     QLabel* cardTitle_;
     QLabel* cardDetail_;
     SettingsActionButton* feedback_;
+    QLabel* onceOnly_;
 };
 
 } // namespace corvelle

@@ -31,6 +31,8 @@ struct KeyChord {
 
     // One keycap per modifier name, then the key's label.
     QStringList displayKeycaps(const KeyLabeler& labeler = KeyLabels::currentLayoutLabel) const;
+    // symbols() with the key named as the labeler names it; the chord itself is left as stored.
+    QString displaySymbols(const KeyLabeler& labeler = KeyLabels::currentLayoutLabel) const;
     // The modifier words joined by " + ", then the key's label, with Space in words.
     QString displayKeyNames(const KeyLabeler& labeler = KeyLabels::currentLayoutLabel) const;
 

@@ -95,6 +95,14 @@ QStringList KeyChord::displayKeycaps(const KeyLabeler& labeler) const {
     return keycaps;
 }
 
+QString KeyChord::displaySymbols(const KeyLabeler& labeler) const {
+    KeyChord shown = *this;
+    if (shown.key) {
+        shown.key->label = labeler(*key);
+    }
+    return shown.symbols();
+}
+
 QString KeyChord::displayKeyNames(const KeyLabeler& labeler) const {
     QStringList names = modifiers.words();
     if (key) {

@@ -9,11 +9,7 @@ const QString hyperKeyPrefix = QStringLiteral("超级键 ");
 
 // The fallback chord with its key named as the layout in use types it.
 QString fallbackChord(const Configuration& configuration, const KeyLabeler& labeler) {
-    KeyChord chord = configuration.selectedActivationShortcut();
-    if (chord.key) {
-        chord.key->label = labeler(*chord.key);
-    }
-    return chord.symbols();
+    return configuration.selectedActivationShortcut().displaySymbols(labeler);
 }
 
 } // namespace

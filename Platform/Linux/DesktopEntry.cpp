@@ -171,6 +171,49 @@ std::optional<QStringList> DesktopEntry::splitExec(const QString& exec) {
     return arguments;
 }
 
+QString DesktopEntry::quoteExecArgument(const QString& argument) {
+    QString quoted = QStringLiteral("\"");
+    for (const QChar c : argument) {
+        if (QStringView(u"\"`$\\").contains(c)) {
+            quoted.append(u'\\');
+        } else if (c == u'%') {
+            quoted.append(u'%');
+        }
+        quoted.append(c);
+    }
+    quoted.append(u'"');
+    return quoted;
+}
+
+QString DesktopEntry::escapeValue(const QString& value) {
+    QString escaped;
+    escaped.reserve(value.size());
+    for (qsizetype index = 0; index < value.size(); ++index) {
+        const QChar c = value[index];
+        switch (c.unicode()) {
+        case u'\\':
+            escaped.append(QStringLiteral("\\\\"));
+            break;
+        case u'\n':
+            escaped.append(QStringLiteral("\\n"));
+            break;
+        case u'\t':
+            escaped.append(QStringLiteral("\\t"));
+            break;
+        case u'\r':
+            escaped.append(QStringLiteral("\\r"));
+            break;
+        case u' ':
+            // Leading spaces would be trimmed away.
+            escaped.append(index == 0 ? QStringLiteral("\\s") : QStringLiteral(" "));
+            break;
+        default:
+            escaped.append(c);
+        }
+    }
+    return escaped;
+}
+
 std::optional<QString> DesktopEntry::findProgram(const QString& program) {
     if (program.isEmpty()) {
         return std::nullopt;
@@ -198,6 +241,35 @@ std::optional<QString> DesktopEntry::program() const {
         return std::nullopt;
     }
     return arguments->front();
+}
+
+std::optional<QStringList> DesktopEntry::execArguments() const {
+    if (!exec) {
+        return std::nullopt;
+    }
+    std::optional<QStringList> arguments = splitExec(*exec);
+    if (!arguments) {
+        return std::nullopt;
+    }
+    QStringList expanded;
+    for (const QString& argument : std::as_const(*arguments)) {
+        QString result;
+        bool hadFieldCode = false;
+        for (qsizetype index = 0; index < argument.size(); ++index) {
+            if (argument[index] != u'%' || index + 1 == argument.size()) {
+                result.append(argument[index]);
+            } else if (argument[++index] == u'%') {
+                result.append(u'%');
+            } else {
+                // A field code stands for files, URLs or names that a start without files does not have.
+                hadFieldCode = true;
+            }
+        }
+        if (!hadFieldCode || !result.isEmpty()) {
+            expanded.append(result);
+        }
+    }
+    return expanded;
 }
 
 std::optional<QString> DesktopEntry::executablePath() const {

@@ -7,6 +7,7 @@
 #include "Linux/LinuxWindowFocus.h"
 #include "Linux/LinuxWorkspace.h"
 #include "Linux/LogindSystemEvents.h"
+#include "Linux/SecretServiceStorage.h"
 #include "Linux/X11Compositor.h"
 #include "Linux/X11Connection.h"
 #include "Linux/X11EventTap.h"
@@ -15,6 +16,7 @@
 #include "Linux/X11KeyboardGrab.h"
 #include "Linux/X11KeyboardServices.h"
 #include "Linux/X11ScreenCapture.h"
+#include "Linux/XdgAutostartLoginItem.h"
 #include "Linux/XkbKeyboardLayout.h"
 
 namespace corvelle {
@@ -47,9 +49,11 @@ Platform Platform::linuxDesktop() {
         .compositor = std::make_unique<X11Compositor>(),
         .screenCapture = std::make_unique<X11ScreenCapture>(),
         .systemTray = std::make_unique<LinuxSystemTray>(),
+        .secrets = std::make_unique<SecretServiceStorage>(),
         .keyboardGrab = &X11KeyboardGrab::forWindow,
         .keyboardLayout = &XkbKeyboardLayout::current,
         .windowFocus = std::make_unique<LinuxWindowFocus>(),
+        .loginItem = XdgAutostartLoginItem::forCurrentUser(),
     };
 }
 

@@ -19,17 +19,19 @@ constexpr qint64 maximumFileSize = 64 << 20;
 
 std::optional<QDateTime> recordTime(const QXmlStreamAttributes& attributes) {
     const QString modified = attributes.value(QStringLiteral("modified")).toString();
+    QDateTime time;
     if (!modified.isEmpty()) {
-        const QDateTime time = QDateTime::fromString(modified, Qt::ISODateWithMs);
-        return time.isValid() ? std::optional(time) : std::nullopt;
+        time = QDateTime::fromString(modified, Qt::ISODateWithMs);
+    } else {
+        // Older writers kept seconds since 1970.
+        bool ok = false;
+        const qint64 seconds = attributes.value(QStringLiteral("timestamp")).toLongLong(&ok);
+        if (ok) {
+            time = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+        }
     }
-    // Older writers kept seconds since 1970.
-    bool ok = false;
-    const qint64 seconds = attributes.value(QStringLiteral("timestamp")).toLongLong(&ok);
-    if (ok) {
-        return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
-    }
-    return std::nullopt;
+    // Seconds beyond the dates QDateTime holds give an invalid time, which is no time of use.
+    return time.isValid() ? std::optional(time) : std::nullopt;
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "Simulated/SimulatedInputState.h"
 #include "Simulated/SimulatedKeyboardGrab.h"
 #include "Simulated/SimulatedKeyboardServices.h"
+#include "Simulated/SimulatedLoginItem.h"
+#include "Simulated/SimulatedSecretStorage.h"
 #include "Simulated/SimulatedSystemEvents.h"
 #include "Simulated/SimulatedSystemTray.h"
 #include "Simulated/SimulatedWindowFocus.h"
@@ -29,12 +31,14 @@ Platform Platform::simulated(const QString& stateFolder) {
         // The windows are the desktop's own, and so is what lies beneath them.
         .screenCapture = std::make_unique<X11ScreenCapture>(),
         .systemTray = std::make_unique<SimulatedSystemTray>(stateFolder),
+        .secrets = std::make_unique<SimulatedSecretStorage>(),
         .keyboardGrab =
             [stateFolder](QWindow&) { return std::make_unique<SimulatedKeyboardGrab>(stateFolder); },
         // The windows are the desktop's own, and so are their key events.
         .keyboardLayout = &XkbKeyboardLayout::current,
         // Set by the test; nothing in a run of the program is key until then.
         .windowFocus = std::make_unique<SimulatedWindowFocus>(),
+        .loginItem = std::make_unique<SimulatedLoginItem>(stateFolder),
     };
 }
 

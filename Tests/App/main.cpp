@@ -1,5 +1,7 @@
+#include "analytics/AnalyticsProbe.h"
 #include "hyperkey/HyperKeyWatchdog.h"
 #include "hyperkey/LeaseHolder.h"
+#include "preferences/LoginItemProbe.h"
 #include "store/StoreWorld.h"
 
 #include <QApplication>
@@ -7,7 +9,7 @@
 #include <gtest/gtest.h>
 
 // Like the program's own entry, this executable is its own watchdog; it can also hold a lease for a test or
-// run a store as another user.
+// run a store, the analytics service or the login switch as another user.
 int main(int argc, char** argv) {
     if (corvelle::HyperKeyWatchdog::runIfRequested(argc, argv)) {
         return 0;
@@ -16,6 +18,12 @@ int main(int argc, char** argv) {
         return *status;
     }
     if (const std::optional<int> status = corvelle::test::runStoreProbeIfRequested(argc, argv)) {
+        return *status;
+    }
+    if (const std::optional<int> status = corvelle::test::runAnalyticsProbeIfRequested(argc, argv)) {
+        return *status;
+    }
+    if (const std::optional<int> status = corvelle::test::runLoginItemProbeIfRequested(argc, argv)) {
         return *status;
     }
     // Widgets, timers and queued calls need an application object; the watchdog above never gets one.

@@ -1,9 +1,7 @@
-#include "Linux/X11HotKeyCenter.h"
 #include "ProgramRun.h"
-#include "keys/Shortcut.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -11,30 +9,51 @@
 namespace corvelle::test {
 namespace {
 
-// Whether the program holds the activation hot key on the display: then nobody else can have it.
-bool holdsActivationHotKey() {
-    const KeyChord activation = Shortcut(Shortcut::controlOptionCommandSpace).chord();
-    X11HotKeyCenter display;
-    const std::optional<HotKeyCenter::HotKeyRef> ours =
-        display.registerHotKey(activation.key->code, activation.modifiers.carbonFlags(), {1, 1});
-    if (ours) {
-        display.unregisterHotKey(*ours);
-    }
-    return !ours;
-}
-
-// The visible windows of the process.
-bool hasVisibleWindow(qint64 pid) {
+// The visible windows of the process, by their ids.
+QStringList visibleWindows(qint64 pid) {
     QProcess process;
     process.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                               QStringLiteral("--pid"), QString::number(pid)});
-    return process.waitForFinished(10000) && !process.readAllStandardOutput().trimmed().isEmpty();
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 
-// A stored entry whose target the wheel must refuse: through the real hot key of the test's X server, the
-// wheel opens, the pointer moves east and the chord is let go. The refusal shows as the message in the main
-// window; the desktop's opener, a script that leaves a mark, never runs.
-TEST(LaunchTargets, AStoredEntryWithAnUnusableTargetIsRefusedBeforeAnythingOpens) {
+// Holds the chord until the wheel, the window that appears, is up under the pointer, moves the pointer
+// towards the slot and lets go. Opening the main window cancels any hold, and a cancelled hold waits until
+// the program has seen the chord let go: a press that comes before shows nothing, and the chord is let go and
+// pressed once more.
+void chooseOnTheWheel(qint64 pid, int dx) {
+    const QString chord = QStringLiteral("ctrl+alt+super+space");
+    const QStringList before = visibleWindows(pid);
+    QString wheel;
+    const auto wheelShown = [&] {
+        for (const QString& window : visibleWindows(pid)) {
+            if (!before.contains(window)) {
+                wheel = window;
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("400"), QStringLiteral("300")}));
+    bool shown = false;
+    for (int attempt = 0; attempt < 2 && !shown; ++attempt) {
+        ASSERT_TRUE(xdotool({QStringLiteral("keydown"), chord}));
+        shown = eventually(wheelShown);
+        if (!shown) {
+            ASSERT_TRUE(xdotool({QStringLiteral("keyup"), chord}));
+        }
+    }
+    ASSERT_TRUE(shown) << "the wheel";
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("--"), QString::number(dx),
+                         QStringLiteral("0")}));
+    ASSERT_TRUE(xdotool({QStringLiteral("keyup"), chord}));
+    ASSERT_TRUE(eventually([&] { return !visibleWindows(pid).contains(wheel); })) << "the wheel closes";
+}
+
+// A stored entry whose target the wheel must refuse, chosen through the real hot key of the test's X server,
+// then a good one: the desktop's opener, a script that writes down what it is given, sees only the good one.
+TEST(LaunchTargets, AStoredEntryWithAnUnusableTargetNeverReachesTheOpener) {
     struct Case {
         const char* name;
         QByteArray item;
@@ -47,16 +66,17 @@ TEST(LaunchTargets, AStoredEntryWithAnUnusableTargetIsRefusedBeforeAnythingOpens
         // It would resolve against the program's working folder, where a Documents folder exists.
         {"relative folder", R"({"name":"Documents","target":"Documents","kind":"folder"})"},
     };
-    const QString chord = QStringLiteral("ctrl+alt+super+space");
+    const QByteArray good = R"({"name":"Example","target":"https://example.com/","kind":"website"})";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Machine machine;
         machine.useLinuxPlatform();
         machine.writeSettledInstallation();
+        // East holds the entry, west the good one.
         Machine::write(machine.settingsFile(),
                        R"({"schemaVersion":3,"hasCompletedOnboarding":true,"hyperKey":{"enabled":false},)"
                        R"("shortcut":"controlOptionCommandSpace","slots":[null,null,)" +
-                           c.item + R"(,null,null,null,null,null]})");
+                           c.item + ",null,null,null," + good + ",null]}");
         ASSERT_TRUE(QDir().mkpath(machine.home() + QStringLiteral("/Documents")));
         const QString opened = machine.home() + QStringLiteral("/opened");
         machine.addProgram(QStringLiteral("xdg-open"),
@@ -64,19 +84,23 @@ TEST(LaunchTargets, AStoredEntryWithAnUnusableTargetIsRefusedBeforeAnythingOpens
 
         ProgramRun program(machine);
         ASSERT_TRUE(program.waitUntilRunning(machine));
-        ASSERT_TRUE(eventually(holdsActivationHotKey));
-        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("400"), QStringLiteral("300")}));
-        ASSERT_TRUE(xdotool({QStringLiteral("keydown"), chord}));
-        // No other window is open: the one that appears is the wheel.
-        ASSERT_TRUE(eventually([&] { return hasVisibleWindow(program.pid()); }));
-        ASSERT_TRUE(xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("--"),
-                             QStringLiteral("100"), QStringLiteral("0")}));
-        ASSERT_TRUE(xdotool({QStringLiteral("keyup"), chord}));
+        // Without a tray host on the test's display the main window opens at the start, after the wheel took
+        // its hot key; a look before could take the key from the program.
+        ASSERT_TRUE(WindowWatcher::waitForWindow(QStringLiteral("^Corvelle$")));
+        // Lets the program see the chord go up once, which ends the hold that opening the window cancelled.
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+super+space")}));
+        chooseOnTheWheel(program.pid(), 100);
+        // The refusal is the program's message, in its alert.
+        ASSERT_TRUE(WindowWatcher::waitForWindow(QStringLiteral("^Corvelle 提示$"))) << "the refusal";
+        chooseOnTheWheel(program.pid(), -100);
 
-        EXPECT_TRUE(WindowWatcher::waitForWindow(QStringLiteral("^Corvelle$")))
-            << "the message opens the window";
+        const auto openedSoFar = [&] {
+            QFile file(opened);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        EXPECT_TRUE(eventually([&] { return openedSoFar().contains("https://example.com/\n"); }));
         EXPECT_EQ(program.terminate(), 0);
-        EXPECT_FALSE(QFileInfo::exists(opened)) << "the opener ran";
+        EXPECT_EQ(openedSoFar(), QByteArray("https://example.com/\n"));
     }
 }
 

@@ -88,7 +88,7 @@ QProcessEnvironment Machine::environment() const {
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome());
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home() + QStringLiteral("/.cache"));
     // No applications of the machine running the tests.
-    environment.insert(QStringLiteral("XDG_DATA_DIRS"), root_.filePath(QStringLiteral("usr/share")));
+    environment.insert(QStringLiteral("XDG_DATA_DIRS"), systemDataFolder());
     if (runtimeFolder_) {
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), *runtimeFolder_);
     } else {
@@ -106,6 +106,7 @@ QProcessEnvironment Machine::environment() const {
     // Nothing of the desktop session the tests were started from.
     environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(extra_);
     return environment;
 }
 

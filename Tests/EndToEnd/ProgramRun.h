@@ -32,11 +32,15 @@ public:
     // Where the running copy hears a second start, in the runtime folder.
     QString reopenSocket() const;
     QString settingsFile() const { return dataFolder() + QStringLiteral("/settings.json"); }
+    // The only XDG_DATA_DIRS folder: the machine's installed applications.
+    QString systemDataFolder() const { return root_.filePath(QStringLiteral("usr/share")); }
     // Put first on the program's PATH.
     QString bin() const { return root_.filePath(QStringLiteral("bin")); }
 
     // The program runs on the Linux desktop's services instead of the Simulated platform.
     void useLinuxPlatform() { simulated_ = false; }
+    // One more variable for the program's runs.
+    void setEnvironment(const QString& name, const QString& value) { extra_.insert(name, value); }
     QProcessEnvironment environment() const;
     // A shell script in bin() that stands in for a program.
     void addProgram(const QString& name, const QByteArray& script) const;
@@ -52,6 +56,7 @@ private:
     QTemporaryDir root_;
     std::optional<QString> runtimeFolder_;
     bool simulated_ = true;
+    QProcessEnvironment extra_;
 };
 
 // One run of the real executable, in the machine's home folder.

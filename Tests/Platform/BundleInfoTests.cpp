@@ -46,6 +46,16 @@ TEST(BundleInfo, BuiltInInformationNamesTheProgram) {
     EXPECT_FALSE(info.boolean("CorvelleUsageAnalyticsEnabled"));
 }
 
+TEST(BundleInfo, ResourcesLieBesideTheInformation) {
+    const test::TempDir dir;
+    const QString information = dir.file("Info.json");
+    EXPECT_EQ(BundleInfo::load(information).resourcePath("SupportPublicKey.txt"),
+              dir.file("SupportPublicKey.txt"))
+        << "also when the information cannot be read";
+    EXPECT_EQ(BundleInfo::load(":/Info.json").resourcePath("SupportPublicKey.txt"), ":/SupportPublicKey.txt");
+    EXPECT_EQ(BundleInfo().resourcePath("SupportPublicKey.txt"), ":/SupportPublicKey.txt");
+}
+
 TEST(BundleInfo, EnvironmentReplacesTheBuiltInInformationForTheRun) {
     const test::TempDir dir;
     test::ScopedEnvironment environment;
@@ -54,6 +64,7 @@ TEST(BundleInfo, EnvironmentReplacesTheBuiltInInformationForTheRun) {
                                                 R"({"CorvelleFeedbackURL": "https://f.example"})"));
     EXPECT_EQ(BundleInfo::main().string("CorvelleFeedbackURL"), QStringLiteral("https://f.example"));
     EXPECT_EQ(BundleInfo::main().string("CFBundleIdentifier"), std::nullopt);
+    EXPECT_EQ(BundleInfo::main().resourcePath("SupportPublicKey.txt"), dir.file("SupportPublicKey.txt"));
 }
 
 TEST(SystemInfo, ParsesThreeDecimalParts) {

@@ -76,6 +76,10 @@ void LocalHttpsServer::route(const QByteArray& path, TestRoute route) {
     routes_.insert(path, std::move(route));
 }
 
+void LocalHttpsServer::respond(const QByteArray& path, TestResponder responder) {
+    responders_.insert(path, std::move(responder));
+}
+
 void LocalHttpsServer::accept() {
     while (QTcpSocket* pending = server_.nextPendingConnection()) {
         auto* const socket = qobject_cast<QSslSocket*>(pending);
@@ -124,7 +128,11 @@ void LocalHttpsServer::readFrom(QSslSocket* socket) {
         request.body = buffer.mid(bodyStart, bodyLength);
         buffer.remove(0, bodyStart + bodyLength);
 
-        TestRoute route = routes_.value(request.path, unscripted());
+        std::optional<TestRoute> handled = handler_ ? handler_(request) : std::nullopt;
+        const auto responder = responders_.constFind(request.path);
+        TestRoute route = handled                           ? std::move(*handled)
+                          : responder != responders_.cend() ? (*responder)(request)
+                                                            : routes_.value(request.path, unscripted());
         requests_.append(std::move(request));
         connections_[socket].answering = true;
         if (route.delay.count() > 0) {

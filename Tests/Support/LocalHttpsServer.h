@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 class QSslSocket;
@@ -54,6 +55,9 @@ struct LoggedRequest {
     std::optional<QByteArray> header(QByteArrayView name) const;
 };
 
+// Answers a request from what it holds, for a server that answers like the real service would.
+using TestResponder = std::function<TestRoute(const LoggedRequest&)>;
+
 // An HTTPS/1.1 server on 127.0.0.1 with a certificate for that address, signed by the given authority, and
 // scripted routes. Paths without a route answer 404 with an empty body. Every request is logged, also those
 // that a route drops or leaves unanswered.
@@ -68,6 +72,12 @@ public:
     quint16 port() const { return server_.serverPort(); }
 
     void route(const QByteArray& path, TestRoute route);
+    // Every request for the path is answered by the responder, in place of a fixed route.
+    void respond(const QByteArray& path, TestResponder responder);
+    // Asked first, as each request arrives, for the answer to it; none leaves the request to the responders
+    // and routes.
+    using Handler = std::function<std::optional<TestRoute>(const LoggedRequest& request)>;
+    void setHandler(Handler handler) { handler_ = std::move(handler); }
 
     const QList<LoggedRequest>& requests() const { return requests_; }
 
@@ -87,6 +97,8 @@ private:
     QHash<QSslSocket*, Connection> connections_;
     QSslServer server_;
     QHash<QByteArray, TestRoute> routes_;
+    QHash<QByteArray, TestResponder> responders_;
+    Handler handler_;
     QList<LoggedRequest> requests_;
 };
 

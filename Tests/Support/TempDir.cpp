@@ -1,5 +1,6 @@
 #include "TempDir.h"
 
+#include <QDirIterator>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,19 @@ unsigned permissions(const QString& path) {
     struct stat info {};
     EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
     return info.st_mode & 07777;
+}
+
+QStringList filesHolding(const QString& folder, const QByteArray& text) {
+    QStringList holding;
+    QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        if (file.readAll().contains(text)) {
+            holding.append(file.fileName());
+        }
+    }
+    return holding;
 }
 
 } // namespace corvelle::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace corvelle::test {
@@ -19,5 +20,7 @@ private:
 QByteArray readAll(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
 unsigned permissions(const QString& path);
+// The files under the folder, hidden ones included, whose bytes hold the text.
+QStringList filesHolding(const QString& folder, const QByteArray& text);
 
 } // namespace corvelle::test

@@ -28,7 +28,8 @@ std::unique_ptr<Store> makeSettledStore(Platform& platform, const QString& dataF
     collaborators.seed = [] { return ApplicationSeed{}; };
     collaborators.loadRecent = []() -> QCoro::Task<QList<ApplicationCandidate>> { co_return {}; };
     collaborators.hyperKey = std::make_unique<HyperKeyController>(std::move(services));
-    collaborators.analytics = std::make_unique<DisabledAnalyticsService>(AnalyticsService::Options{});
+    collaborators.analytics =
+        std::make_unique<AnalyticsService>(AnalyticsService::Options{}, AnalyticsService::Collaborators{});
     collaborators.preferredLanguages = QStringList{QStringLiteral("en")};
     auto store =
         std::make_unique<Store>(platform, OperatingSystemVersion{26, 0, 0}, std::move(collaborators));

@@ -297,5 +297,29 @@ TEST_F(AnalyticsHTTPTransportTest, ARedirectIsARefusalAndItsTargetIsNeverAsked) 
     EXPECT_EQ(server.requests().size(), 9);
 }
 
+TEST_F(AnalyticsHTTPTransportTest, CancelAbandonsTheExchangesInFlight) {
+    TestRoute slow = answer(200, identification);
+    // Never answered in time: only the cancellation or the time-out can end the probe.
+    slow.delay = std::chrono::minutes(10);
+    server.route("/v1/analytics", slow);
+    std::optional<TransportError::Kind> ended;
+    const auto run = [](AnalyticsTransport& client, QUrl url,
+                        std::optional<TransportError::Kind>& kind) -> QCoro::Task<> {
+        try {
+            co_await client.checkAvailability(url);
+        } catch (const TransportError& error) {
+            kind = error.kind;
+        }
+    };
+    QCoro::Task<> task = run(*transport, endpoint(), ended);
+    ASSERT_TRUE(test::waitUntil([this] { return server.requests().size() == 1; }));
+    transport->cancel();
+    ASSERT_TRUE(test::waitUntil([&ended] { return ended.has_value(); }));
+    EXPECT_EQ(ended, TransportError::Kind::cancelled) << "not the time-out";
+
+    server.route("/v1/analytics", answer(200, identification));
+    EXPECT_EQ(probe().verdict, Verdict::accepted) << "a later exchange is not affected";
+}
+
 } // namespace
 } // namespace corvelle

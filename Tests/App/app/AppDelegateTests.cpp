@@ -1,7 +1,6 @@
 #include "ActivationPolicyRecorder.h"
 #include "DesktopFixture.h"
 #include "Linux/LinuxWorkspace.h"
-#include "Linux/SingleInstanceLock.h"
 #include "Linux/XkbKeyboardLayout.h"
 #include "QtPrinters.h"
 #include "Simulated/SimulatedAccessibilityTrust.h"
@@ -11,6 +10,7 @@
 #include "app/AppWindows.h"
 #include "app/StatusItem.h"
 #include "feedback/FeedbackStore.h"
+#include "feedback/FeedbackWorld.h"
 #include "foundation/AtomicFile.h"
 #include "hyperkey/HyperKeyWorld.h"
 #include "keys/KeyCode.h"
@@ -19,6 +19,9 @@
 #include "settings/SettingsDocument.h"
 #include "store/StoreWorld.h"
 #include "support/SupportService.h"
+#include "update/ScriptedUpdateDriver.h"
+#include "update/UpdateFeedWorld.h"
+#include "update/UpdateFrameworkDriver.h"
 #include "update/UpdateService.h"
 #include "wheel/WheelController.h"
 #include "wheel/WheelDiagram.h"
@@ -31,6 +34,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
 
@@ -50,7 +54,8 @@ using Log = std::vector<std::string>;
 
 class LoggingFeedback final : public FeedbackStore {
 public:
-    LoggingFeedback(const std::optional<QString>& endpoint, Log& log) : FeedbackStore(endpoint), log_(log) {}
+    LoggingFeedback(test::FeedbackWorld& world, const std::optional<QString>& endpoint, Log& log)
+        : FeedbackStore(world.services(endpoint)), log_(log) {}
     bool save() override {
         log_.push_back("feedback.save");
         return true;
@@ -60,32 +65,11 @@ private:
     Log& log_;
 };
 
-class ScriptedUpdates final : public UpdateService {
-public:
-    using UpdateService::setAvailableVersion;
-    using UpdateService::setCanCheckForUpdates;
-    void start() override { ++starts; }
-    void checkForUpdates() override { ++checks; }
-    int starts = 0;
-    int checks = 0;
-};
-
 class LoggingAnalytics final : public AnalyticsService {
 public:
-    explicit LoggingAnalytics(Log& log) : log_(log) {}
+    explicit LoggingAnalytics(Log& log) : AnalyticsService({}, {}), log_(log) {}
     void start(const Configuration&) override { log_.push_back("analytics.start"); }
-    void preferencesChanged(const Configuration&) override {}
-    void record(AnalyticsAction, const Configuration&) override {}
-    void record(AnalyticsAction, const Configuration&, const std::optional<QUuid>&) override {}
-    std::optional<QUuid> consentToken() const override { return std::nullopt; }
-    bool clear() override { return true; }
-    bool persist() override {
-        log_.push_back("analytics.persist");
-        return true;
-    }
-    bool sharingEnabled() const override { return sharing; }
-    bool writable() const override { return true; }
-    bool sharing = true;
+    void save() override { log_.push_back("analytics.save"); }
 
 private:
     Log& log_;
@@ -137,16 +121,32 @@ public:
             return std::make_unique<Store>(hyper.platform, storeWorld.systemVersion, std::move(store));
         };
         collaborators.makeFeedback = [this] {
-            return std::make_unique<LoggingFeedback>(QStringLiteral("https://feedback.example"), log);
+            return std::make_unique<LoggingFeedback>(feedbackWorld,
+                                                     QStringLiteral("https://feedback.example"), log);
         };
         collaborators.makeSupport = [this](bool existingInstallation) {
             supportExisting = existingInstallation;
-            return std::make_unique<SupportService>(existingInstallation);
+            return std::make_unique<SupportService>(
+                SupportService::Options{.directory = storeWorld.data.file(QStringLiteral("Support")),
+                                        .existingInstallation = existingInstallation});
         };
         collaborators.makeUpdates = [this] {
-            auto scripted = std::make_unique<ScriptedUpdates>();
-            updates = scripted.get();
-            return scripted;
+            if (makeUpdates) {
+                auto service = makeUpdates();
+                updates = service.get();
+                return service;
+            }
+            UpdateService::Collaborators services;
+            services.makeDriver = [this](UpdaterDelegate&, StandardUserDriverDelegate&) {
+                auto scripted = std::make_unique<test::ScriptedUpdateDriver>();
+                scripted->canCheck = false;
+                scripted->automatic = true;
+                updateDriver = scripted.get();
+                return scripted;
+            };
+            auto service = std::make_unique<UpdateService>(test::configuredBundle(), std::move(services));
+            updates = service.get();
+            return service;
         };
         collaborators.makeWheel = [this](Store& store) {
             return std::make_unique<WheelController>(store, WheelController::Services(hyper.platform));
@@ -191,6 +191,7 @@ public:
     }
 
     test::StoreWorld storeWorld;
+    test::FeedbackWorld feedbackWorld;
     test::HyperKeyWorld hyper;
     // The Simulated platform's own, which the wheel takes from it.
     std::shared_ptr<SimulatedHotKeyCenter> hotKeys =
@@ -198,7 +199,11 @@ public:
     ActivationPolicyRecorder activation;
     Log log;
     LoggingAnalytics* analytics = nullptr;
-    ScriptedUpdates* updates = nullptr;
+    // Replaces the service over a scripted driver.
+    std::function<std::unique_ptr<UpdateService>()> makeUpdates;
+    UpdateService* updates = nullptr;
+    // Made when the delegate starts the service.
+    test::ScriptedUpdateDriver* updateDriver = nullptr;
     std::optional<bool> supportExisting;
     std::unique_ptr<AppDelegate> delegate;
 };
@@ -210,20 +215,24 @@ LaunchItem website(const QString& name, const QString& host) {
 }
 
 TEST_F(Shell, AFirstStartsTrayItemDoesNotWaitForTheDefaultWebBrowser) {
-    // The desktop's own answer for the browser, which comes only when the test lets it.
+    // The desktop's own answer for the browser comes when the test lets it, or by itself after half a second,
+    // well inside the workspace's limit, so that a slow machine gets it too.
     const QString release = storeWorld.data.file(QStringLiteral("release"));
-    storeWorld.desktop.addProgram(QStringLiteral("xdg-settings"),
-                                  "#!/bin/sh\nwhile [ ! -e '" + release.toUtf8() +
-                                      "' ]; do sleep 0.01; done\necho web.desktop\n");
+    storeWorld.desktop.addProgram(
+        QStringLiteral("xdg-settings"),
+        "#!/bin/sh\ntimeout 0.5 sh -c 'until [ -e \"$0\" ]; do sleep 0.01; done' '" + release.toUtf8() +
+            "'\necho web.desktop\n");
     const QString web =
         test::DesktopFixture::addEntry(storeWorld.desktop.systemApplications(), QStringLiteral("web.desktop"),
                                        QStringLiteral("Name=Web\nExec=true"));
     hyper.platform.workspace = std::make_shared<LinuxWorkspace>();
     storeWorld.recent.answerAtOnce({});
 
-    launch();
+    // No event is handled before the checks, so an answer that came meanwhile has not been seen yet: a start
+    // that waited for the desktop would have taken it in already.
+    make().applicationDidFinishLaunching();
     ASSERT_NE(delegate->statusItem(), nullptr);
-    EXPECT_TRUE(delegate->store().isInitialSetupRunning()) << "the desktop has not answered yet";
+    EXPECT_TRUE(delegate->store().isInitialSetupRunning()) << "the slots wait for the answer";
 
     AtomicFile::write(release, QByteArray());
     ASSERT_TRUE(test::waitUntil([&] { return !delegate->store().isInitialSetupRunning(); }));
@@ -320,24 +329,28 @@ TEST_F(Shell, TheUpdateEntriesFollowTheUpdateService) {
     EXPECT_EQ(item.length(), StatusItem::Length::square);
     EXPECT_EQ(item.toolTip(), delegate->store().activationToolTip());
 
-    updates->setAvailableVersion(QStringLiteral("2.1"));
+    ASSERT_NE(updateDriver, nullptr);
+    EXPECT_EQ(updateDriver->starts, 1);
+    EXPECT_EQ(updateDriver->backgroundChecks, 1);
+    const UpdateFeedItem found{QStringLiteral("2.1"), QStringLiteral("210"), QUrl(), 1, {}, std::nullopt};
+    updates->willHandleShowingUpdate(false, found, UserUpdateState{false});
     EXPECT_EQ(item.length(), StatusItem::Length::variable);
     EXPECT_EQ(item.title(), QStringLiteral(" •"));
     EXPECT_EQ(item.toolTip(), QStringLiteral("Corvelle 2.1 已可更新 · 点击菜单查看"));
     EXPECT_TRUE(openStatusMenu().contains(QStringLiteral("更新至 2.1… (off)")));
     closeStatusMenu();
 
-    updates->setCanCheckForUpdates(true);
+    updateDriver->update(true);
     EXPECT_TRUE(openStatusMenu().contains(QStringLiteral("更新至 2.1…")));
     statusMenuAction(QStringLiteral("checkForUpdates"))->trigger();
     closeStatusMenu();
-    EXPECT_EQ(updates->checks, 1);
+    EXPECT_EQ(updateDriver->checks, 1);
 
-    updates->setAvailableVersion(std::nullopt);
+    updates->didReceiveUserAttentionForUpdate(found);
     EXPECT_EQ(item.length(), StatusItem::Length::square);
     EXPECT_EQ(item.title(), QString());
     EXPECT_EQ(item.toolTip(), delegate->store().activationToolTip());
-    EXPECT_EQ(updates->starts, 1);
+    EXPECT_EQ(updateDriver->starts, 1);
 }
 
 TEST_F(Shell, TheStatusMenuAndToolTipNameTheChordsKeyForTheLayoutInUse) {
@@ -500,22 +513,13 @@ TEST_F(Shell, QuitSavesThenTerminatesInOrderOnce) {
 
     delegate->quit();
     EXPECT_TRUE(QFile::exists(storeWorld.settingsPath())) << "the store saved";
-    EXPECT_EQ(log, Log({"analytics.persist", "feedback.save", "analytics.persist", "feedback.save", "exit"}))
+    EXPECT_EQ(log, Log({"analytics.save", "feedback.save", "analytics.save", "feedback.save", "exit"}))
         << "the quit's saves, then termination's";
     EXPECT_TRUE(hotKeys->registrations().empty()) << "the wheel shut down";
 
     delegate->applicationWillTerminate();
     delegate->quit();
     EXPECT_EQ(log.size(), 5u) << "termination runs once";
-}
-
-TEST_F(Shell, TheAnalyticsLedgerIsWrittenOnlyWhileSharing) {
-    settle();
-    launch();
-    analytics->sharing = false;
-    log.clear();
-    delegate->quit();
-    EXPECT_EQ(log, Log({"feedback.save", "feedback.save", "exit"}));
 }
 
 TEST_F(Shell, TheUpdateHooksPauseTheHyperKeyAndSaveEverything) {
@@ -529,12 +533,109 @@ TEST_F(Shell, TheUpdateHooksPauseTheHyperKeyAndSaveEverything) {
     updates->willInstallUpdate();
     EXPECT_FALSE(delegate->store().hyperKey().isActive());
     EXPECT_TRUE(QFile::exists(storeWorld.settingsPath()));
-    EXPECT_EQ(log, Log({"analytics.persist", "feedback.save"}));
+    EXPECT_EQ(log, Log({"analytics.save", "feedback.save"}));
     delegate->store().hyperKey().maintain();
     EXPECT_FALSE(delegate->store().hyperKey().isActive()) << "paused until the attempt ends";
 
     updates->didEndInstallationAttempt();
     EXPECT_TRUE(waitUntil([this] { return delegate->store().hyperKey().isActive(); }));
+}
+
+TEST_F(Shell, AnUpdateFoundByAScheduledCheckIsMarkedAndOnlyAVerifiedPackageIsHandedOver) {
+    test::UpdateFeedWorld feed;
+    const QByteArray package = QByteArray("!<arch>\ndebian-binary   ") + QByteArray(4000, '\x7f');
+    feed.serveRelease("990", "9.9", package);
+    test::TestRoute tampered;
+    tampered.body = QByteArray(package).replace(30, 1, "x");
+    feed.server.route("/corvelle_9.9.deb", tampered);
+
+    const auto settings = std::make_shared<QSettings>(storeWorld.data.file(QStringLiteral("updater.ini")),
+                                                      QSettings::IniFormat);
+    settings->setValue(QStringLiteral("update/automaticallyChecksForUpdates"), true);
+    // What was true the moment the package was handed over.
+    struct HandOver {
+        QUrl url;
+        bool hyperKeyActive = true;
+        bool settingsSaved = false;
+        Log saved;
+    };
+    std::optional<HandOver> handedOver;
+    makeUpdates = [&] {
+        Updater::Options options;
+        options.feedURL = feed.feedURL();
+        options.publicKey = feed.publicKey();
+        options.runningVersion = QStringLiteral("100");
+        options.displayVersion = QStringLiteral("1.0");
+        options.userAgent = QStringLiteral("Corvelle/1.0");
+        options.settings = settings;
+        options.downloadFolder = storeWorld.data.file(QStringLiteral("Updates"));
+        options.open = [this, &handedOver](const QUrl& url) {
+            handedOver = HandOver{url, delegate->store().hyperKey().isActive(),
+                                  QFile::exists(storeWorld.settingsPath()), log};
+            return storeWorld.workspace->open(url);
+        };
+        UpdateService::Collaborators services;
+        services.installationIdentity = std::make_unique<UpdateInstallationIdentity>(
+            storeWorld.data.file(QStringLiteral("update-installation.json")));
+        services.makeDriver = [options](UpdaterDelegate& updaterDelegate,
+                                        StandardUserDriverDelegate& userDelegate) {
+            return std::make_unique<UpdateFrameworkDriver>(options, updaterDelegate, userDelegate);
+        };
+        return std::make_unique<UpdateService>(test::configuredBundle(feed.feedURL()), std::move(services));
+    };
+    SimulatedAccessibilityTrust::setTrusted(hyper.state(), true);
+    settle({}, true);
+    launch();
+    ASSERT_TRUE(delegate->store().hyperKey().isActive());
+    StatusItem& item = *delegate->statusItem();
+    ASSERT_TRUE(waitUntil([&item] { return item.title() == QStringLiteral(" •"); }));
+    EXPECT_EQ(item.toolTip(), QStringLiteral("Corvelle 9.9 已可更新 · 点击菜单查看"));
+    EXPECT_TRUE(openStatusMenu().contains(QStringLiteral("更新至 9.9…")));
+    EXPECT_EQ(feed.server.requests().back().query.left(16), "installation_id=");
+
+    Updater& updater = dynamic_cast<UpdateFrameworkDriver&>(*updates->driver()).updater();
+    const auto click = [&updater](const QString& title) {
+        for (QPushButton* button : updater.userDriver().window()->findChildren<QPushButton*>()) {
+            if (button->accessibleName() == title) {
+                button->click();
+                return;
+            }
+        }
+        FAIL() << title.toStdString();
+    };
+    statusMenuAction(QStringLiteral("checkForUpdates"))->trigger();
+    closeStatusMenu();
+    ASSERT_NE(updater.userDriver().window(), nullptr) << "the waiting update comes to the front";
+    EXPECT_EQ(item.title(), QString());
+    click(QStringLiteral("安装更新"));
+    ASSERT_TRUE(waitUntil([&updater] {
+        QDialog* window = updater.userDriver().window();
+        return window && window->findChildren<QPushButton*>().size() == 1 &&
+               window->findChildren<QPushButton*>()[0]->accessibleName() == QStringLiteral("好");
+    }));
+    click(QStringLiteral("好"));
+    ASSERT_TRUE(waitUntil([&updater] { return !updater.sessionInProgress(); }));
+    EXPECT_EQ(handedOver.has_value(), false) << "a package that does not match is never handed over";
+    EXPECT_TRUE(storeWorld.workspace->events().isEmpty());
+    EXPECT_TRUE(delegate->store().hyperKey().isActive());
+
+    test::TestRoute genuine;
+    genuine.body = package;
+    feed.server.route("/corvelle_9.9.deb", genuine);
+    log.clear();
+    QFile::remove(storeWorld.settingsPath());
+    delegate->checkForUpdates();
+    ASSERT_TRUE(waitUntil([&updater] { return updater.userDriver().window() != nullptr; }));
+    click(QStringLiteral("安装更新"));
+    ASSERT_TRUE(waitUntil([&handedOver] { return handedOver.has_value(); }));
+    EXPECT_FALSE(handedOver->hyperKeyActive) << "the hyper key pauses before the hand-over";
+    EXPECT_TRUE(handedOver->settingsSaved);
+    EXPECT_EQ(handedOver->saved, Log({"analytics.save", "feedback.save"}));
+    EXPECT_EQ(storeWorld.workspace->events(),
+              QList<SimulatedWorkspace::Event>({{QStringLiteral("open"), handedOver->url.toString()}}));
+    EXPECT_EQ(test::readAll(handedOver->url.toLocalFile()), package);
+    EXPECT_TRUE(waitUntil([this] { return delegate->store().hyperKey().isActive(); }))
+        << "the attempt has ended";
 }
 
 // The mean lightness of a widget as it draws itself, 0 black to 1 white.

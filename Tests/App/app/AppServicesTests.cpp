@@ -1,14 +1,22 @@
+#include "AwaitTask.h"
 #include "EventLoopWait.h"
 #include "Simulated/SimulatedHotKeyCenter.h"
 #include "app/AppDelegate.h"
 #include "app/AppServices.h"
+#include "feedback/FeedbackCredentials.h"
 #include "feedback/FeedbackStore.h"
+#include "feedback/KeychainFeedbackCredentials.h"
 #include "foundation/AtomicFile.h"
 #include "keys/GlobalShortcut.h"
 #include "settings/SettingsDocument.h"
 #include "store/Store.h"
 #include "store/StoreWorld.h"
+#include "support/SupportService.h"
 
+#include "DesktopFixture.h"
+#include "TempDir.h"
+
+#include <QFileInfo>
 #include <QSettings>
 #include <QVariantMap>
 
@@ -52,6 +60,20 @@ TEST(AppServices, HandsTheBundleInformationToTheServicesThatNeedIt) {
     }
 }
 
+TEST(AppServices, TheFeedbackCredentialsLiveInThePlatformsSecretStore) {
+    test::StoreWorld world;
+    AppServices services(world.hyper.platform, BundleInfo(), world.data.path());
+    const QString endpoint = QStringLiteral("https://feedback.example");
+    const QString token = test::awaitTask(services.makeFeedbackCredentials()->token(endpoint));
+    EXPECT_EQ(token.size(), 64);
+    // Credentials made again find the same token in the platform's store.
+    EXPECT_EQ(test::awaitTask(services.makeFeedbackCredentials()->token(endpoint)), token);
+    EXPECT_EQ(
+        test::awaitTask(world.hyper.platform.secrets->read(QStringLiteral("com.marrowfell.corvelle.feedback"),
+                                                           KeychainFeedbackCredentials::account(endpoint))),
+        token.toUtf8());
+}
+
 TEST(AppServices, TheDelegateItWiresRunsOnThePlatformAndInTheDataFolder) {
     test::StoreWorld world;
     Configuration settled;
@@ -82,6 +104,28 @@ TEST(AppServices, TheDelegateItWiresRunsOnThePlatformAndInTheDataFolder) {
     delegate.quit();
     EXPECT_TRUE(exited);
     EXPECT_TRUE(SimulatedHotKeyCenter::registrations(world.hyper.state()).empty());
+}
+
+TEST(AppServices, TheSupportServiceKeepsItsFilesInTheDataFolderAndFindsItsKeyInTheBundle) {
+    test::StoreWorld world;
+    const test::TempDir bundle;
+    const QString information = test::DesktopFixture::write(bundle.file(QStringLiteral("Info.json")), "{}");
+
+    const std::unique_ptr<SupportService> keyless =
+        AppServices(world.hyper.platform, BundleInfo::load(information), world.data.path()).makeSupport(true);
+    EXPECT_EQ(keyless->directory(), world.data.file(QStringLiteral("Support")));
+    EXPECT_TRUE(QFileInfo::exists(world.data.file(QStringLiteral("Support/reminder.json"))));
+    EXPECT_TRUE(keyless->reminder().existingInstallation);
+    EXPECT_EQ(keyless->endpoint(), SupportEndpoint::product());
+    EXPECT_EQ(keyless->publicKey(), std::nullopt) << "a bundle without SupportPublicKey.txt";
+
+    const QByteArray key(32, '\x2a');
+    test::writeFile(bundle.file(QStringLiteral("SupportPublicKey.txt")), "  " + key.toBase64() + "\n");
+    const std::unique_ptr<SupportService> keyed =
+        AppServices(world.hyper.platform, BundleInfo::load(information), world.data.path())
+            .makeSupport(false);
+    EXPECT_EQ(keyed->publicKey(), key);
+    EXPECT_TRUE(keyed->hasUsableKey());
 }
 
 } // namespace

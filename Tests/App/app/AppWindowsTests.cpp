@@ -1,13 +1,16 @@
 #include "ActivationPolicyRecorder.h"
 #include "QtPrinters.h"
+#include "Simulated/SimulatedWorkspace.h"
 #include "app/AppWindows.h"
 #include "feedback/FeedbackStore.h"
 #include "feedback/FeedbackView.h"
+#include "feedback/FeedbackWorld.h"
 #include "guides/AboutView.h"
 #include "support/SupportService.h"
 #include "support/SupportView.h"
 
 #include "EventLoopWait.h"
+#include "TempDir.h"
 
 #include <QAction>
 #include <QMenu>
@@ -23,6 +26,7 @@ namespace {
 
 class CountingFeedbackStore : public FeedbackStore {
 public:
+    explicit CountingFeedbackStore(test::FeedbackWorld& world) : FeedbackStore(world.services()) {}
     bool save() override {
         ++saves;
         return true;
@@ -37,7 +41,8 @@ public:
 
 class ReportedSupport : public SupportService {
 public:
-    ReportedSupport() : SupportService(true) {}
+    explicit ReportedSupport(const QString& directory)
+        : SupportService({.directory = directory, .existingInstallation = true}) {}
     using SupportService::setReminder;
 };
 
@@ -56,6 +61,7 @@ protected:
         windows = std::make_unique<AppWindows>(AppWindows::Hosts{
             .makeSettingsView = [] { return new QWidget; },
             .feedback = feedback,
+            .workspace = workspace,
             .support = support,
             .dismissWheel = [this] { events.push_back("dismiss"); },
             .activation = activation,
@@ -68,8 +74,11 @@ protected:
         qDeleteAll(mainMenu);
     }
 
-    CountingFeedbackStore feedback;
-    ReportedSupport support;
+    test::FeedbackWorld feedbackWorld;
+    CountingFeedbackStore feedback{feedbackWorld};
+    SimulatedWorkspace workspace;
+    test::TempDir folder;
+    ReportedSupport support{folder.file(QStringLiteral("Support"))};
     ActivationPolicyRecorder activation;
     QList<QMenu*> mainMenu;
     std::vector<std::string> events;
@@ -222,7 +231,8 @@ TEST_F(Windows, TheLastOpenWindowToCloseReturnsToTheStatusArea) {
     windows->feedbackWindow()->showNormal();
     windows->feedbackWindow()->close();
     EXPECT_EQ(activation.policy(), ActivationPolicy::accessory);
-    EXPECT_EQ(feedback.saves, 4) << "every close saves the feedback archive";
+    EXPECT_EQ(feedback.saves, 5)
+        << "every close saves the feedback archive, the feedback window's also as its view leaves the screen";
 }
 
 TEST_F(Windows, ClosingAnyWindowSavesTheFeedbackArchive) {

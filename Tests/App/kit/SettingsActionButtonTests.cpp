@@ -16,7 +16,7 @@ using Tone = SettingsActionButtonStyle::Tone;
 using Size = SettingsActionButtonStyle::Size;
 using Body = SettingsActionButtonStyle::ActionBody;
 
-constexpr Tone tones[] = {Tone::primary, Tone::secondary, Tone::quiet, Tone::destructive};
+constexpr Tone tones[] = {Tone::primary, Tone::secondary, Tone::quiet, Tone::link, Tone::destructive};
 constexpr Size sizes[] = {Size::regular, Size::compact, Size::icon};
 
 const char* toneName(Tone tone) {
@@ -27,6 +27,8 @@ const char* toneName(Tone tone) {
         return "secondary";
     case Tone::quiet:
         return "quiet";
+    case Tone::link:
+        return "link";
     case Tone::destructive:
         return "destructive";
     }
@@ -84,6 +86,10 @@ TEST(SettingsActionButtonStyle, StateRulesAtTheirEdges) {
         {"quiet at rest", body(Tone::quiet, Size::compact, ColorScheme::dark, true, false, false),
          dark.secondaryText, clear, clear},
         {"hovered quiet", body(Tone::quiet, Size::icon, ColorScheme::dark, true, true, false), dark.accent,
+         opacity(dark.primaryText, 0.055), clear},
+        {"link at rest", body(Tone::link, Size::compact, ColorScheme::light, true, false, false),
+         light.accent, clear, clear},
+        {"hovered link", body(Tone::link, Size::compact, ColorScheme::dark, true, true, false), dark.accent,
          opacity(dark.primaryText, 0.055), clear},
         {"destructive text is red at rest",
          body(Tone::destructive, Size::regular, ColorScheme::light, true, false, false), light.red,

@@ -1,5 +1,6 @@
 #include "mainwindow/MainWindowWorld.h"
 
+#include "EventLoopWait.h"
 #include "foundation/AtomicFile.h"
 #include "settings/SettingsDocument.h"
 
@@ -7,8 +8,10 @@
 
 namespace corvelle::test {
 
-ScriptedSupport::ScriptedSupport(const QDateTime* now, bool existingInstallation)
-    : SupportService(existingInstallation, [now] { return *now; }) {
+ScriptedSupport::ScriptedSupport(const QString& directory, const QDateTime* now, bool existingInstallation)
+    : SupportService({.directory = directory, .existingInstallation = existingInstallation, .clock = [now] {
+                          return *now;
+                      }}) {
     SupportReminderState counting = reminder();
     counting.startedAt = now->addDays(-200);
     setReminder(counting);
@@ -32,7 +35,8 @@ void ScriptedSupport::finishPreparations() {
     Q_EMIT preparationsFinished();
 }
 
-MainWindowWorld::MainWindowWorld(const std::optional<QByteArray>& settingsFile)
+MainWindowWorld::MainWindowWorld(const std::optional<QByteArray>& settingsFile,
+                                 const std::function<void(const StoreWorld&)>& beforeStart)
     : editorEntry(DesktopFixture::addEntry(
           storeWorld.desktop.systemApplications(), QStringLiteral("org.example.Editor.desktop"),
           QStringLiteral("Name=文本编辑器\nExec=editor\nIcon=") +
@@ -40,9 +44,12 @@ MainWindowWorld::MainWindowWorld(const std::optional<QByteArray>& settingsFile)
       store([&] {
           AtomicFile::write(storeWorld.settingsPath(),
                             settingsFile.value_or(SettingsDocument::encode(settled(editor()))));
+          if (beforeStart) {
+              beforeStart(storeWorld);
+          }
           return storeWorld.makeStore();
       }()),
-      support(&now, true), alerts(*store) {}
+      support(storeWorld.data.file(QStringLiteral("Support")), &now, true), alerts(*store) {}
 
 Configuration MainWindowWorld::settled(const LaunchItem& north) {
     Configuration configuration;
@@ -67,6 +74,28 @@ SettingsViewModel::Actions MainWindowWorld::actions() {
 
 SimulatedWindowFocus& MainWindowWorld::focus() const {
     return static_cast<SimulatedWindowFocus&>(*storeWorld.hyper.platform.windowFocus);
+}
+
+MainWindowViewWorld::MainWindowViewWorld(ColorScheme scheme, SettingsViewModel::Actions viewActions)
+    : environment(scheme, true),
+      view(*store, updates, support, viewActions.feedback ? viewActions : actions(), platform(), alerts) {
+    // As the program's main window is titled.
+    view.setWindowTitle(QStringLiteral("Corvelle"));
+}
+
+bool MainWindowViewWorld::show() {
+    if (!showActive(view)) {
+        return false;
+    }
+    processPendingEvents();
+    return true;
+}
+
+bool MainWindowViewWorld::presents(MainWindowPresentation presentation) const {
+    return waitUntil([&] {
+        return view.presented() == presentation && view.presentedWindow() &&
+               view.presentedWindow()->isVisible();
+    });
 }
 
 } // namespace corvelle::test

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "Simulated/SimulatedWindowFocus.h"
+#include "kit/KitTestSupport.h"
 #include "mainwindow/MessageAlertPresenter.h"
+#include "mainwindow/SettingsFooter.h"
+#include "mainwindow/SettingsToolbar.h"
+#include "mainwindow/SettingsView.h"
 #include "mainwindow/SettingsViewModel.h"
 #include "store/StoreWorld.h"
 #include "support/SupportService.h"
@@ -20,7 +24,8 @@ class ScriptedSupport final : public SupportService {
     Q_OBJECT
 
 public:
-    ScriptedSupport(const QDateTime* now, bool existingInstallation);
+    // `directory`: the support folder, for the files that the service writes all the same.
+    ScriptedSupport(const QString& directory, const QDateTime* now, bool existingInstallation);
 
     bool reminderDue() const override { return due; }
     bool ready() const override { return isReady; }
@@ -45,8 +50,10 @@ Q_SIGNALS:
 // application with its icon in the north slot), the Simulated platform, the scripted support service, the
 // one alert presenter and the window's four actions counted.
 struct MainWindowWorld {
-    // `settingsFile`: what the settings file holds instead of the settled settings.
-    explicit MainWindowWorld(const std::optional<QByteArray>& settingsFile = std::nullopt);
+    // `settingsFile`: what the settings file holds instead of the settled settings; `beforeStart` prepares
+    // the data folder further before the store starts.
+    explicit MainWindowWorld(const std::optional<QByteArray>& settingsFile = std::nullopt,
+                             const std::function<void(const StoreWorld&)>& beforeStart = {});
 
     // The settings the store starts with: onboarding complete, the ordinary chord, the hyper key off.
     static Configuration settled(const LaunchItem& north);
@@ -68,6 +75,21 @@ struct MainWindowWorld {
     int feedbacks = 0;
     int supportWindows = 0;
     int abouts = 0;
+};
+
+// The main window's view, shown and active, on the world's store.
+struct MainWindowViewWorld : MainWindowWorld {
+    explicit MainWindowViewWorld(ColorScheme scheme = ColorScheme::light,
+                                 SettingsViewModel::Actions viewActions = {});
+
+    bool show();
+    SettingsToolbar& toolbar() const { return *view.toolbar(); }
+    QLabel& statusLine() const { return *view.footer()->statusLine(); }
+    // Until the presentation is on screen.
+    bool presents(MainWindowPresentation presentation) const;
+
+    EnvironmentScope environment;
+    SettingsView view;
 };
 
 } // namespace corvelle::test

@@ -4,11 +4,15 @@
 #include "applications/ApplicationShortcutsView.h"
 #include "applications/LaunchItemPickerView.h"
 #include "applications/SlotEditorView.h"
+#include "guides/FirstRunSetupView.h"
+#include "guides/SetupButton.h"
 #include "guides/UsageHelpView.h"
+#include "keys/ShortcutChoicePicker.h"
 #include "kit/FittedText.h"
 #include "kit/KitTestSupport.h"
 #include "kit/NoticeSheet.h"
 #include "kit/SettingsActionButton.h"
+#include "kit/SettingsDisclosure.h"
 #include "kit/SettingsSectionPicker.h"
 #include "mainwindow/HelpPopover.h"
 #include "mainwindow/MainWindowWorld.h"
@@ -16,6 +20,10 @@
 #include "mainwindow/SettingsFooter.h"
 #include "mainwindow/SettingsToolbar.h"
 #include "mainwindow/SettingsView.h"
+#include "preferences/ControlSettingsPage.h"
+#include "preferences/OrdinaryShortcutSettings.h"
+#include "preferences/PreferencesSidebar.h"
+#include "preferences/PreferencesView.h"
 #include "support/SupportReminderView.h"
 #include "wheel/WheelDiagram.h"
 
@@ -33,36 +41,7 @@ namespace {
 using test::processPendingEvents;
 using test::waitUntil;
 using P = MainWindowPresentation;
-
-// The main window's view, shown and active, on the world's store.
-struct ViewWorld : test::MainWindowWorld {
-    explicit ViewWorld(ColorScheme scheme = ColorScheme::light, SettingsViewModel::Actions viewActions = {})
-        : environment(scheme, true),
-          view(*store, updates, support, viewActions.feedback ? viewActions : actions(), platform(), alerts) {
-        // As the program's main window is titled.
-        view.setWindowTitle(QStringLiteral("Corvelle"));
-    }
-
-    bool show() {
-        if (!test::showActive(view)) {
-            return false;
-        }
-        processPendingEvents();
-        return true;
-    }
-    SettingsToolbar& toolbar() const { return *view.toolbar(); }
-    QLabel& statusLine() const { return *view.footer()->statusLine(); }
-    // Until the presentation is on screen.
-    bool presents(P presentation) const {
-        return waitUntil([&] {
-            return view.presented() == presentation && view.presentedWindow() &&
-                   view.presentedWindow()->isVisible();
-        });
-    }
-
-    test::EnvironmentScope environment;
-    SettingsView view;
-};
+using ViewWorld = test::MainWindowViewWorld;
 
 // Whether any pixel of the area differs from `background` by more than the tolerance: something is drawn.
 bool hasInk(const QImage& image, const QRect& area, const QColor& background) {
@@ -244,9 +223,10 @@ TEST(SettingsView, TheGuideLinkClosesThePopoverBeforeTheReviewOpens) {
     ASSERT_TRUE(world.presents(P::guideReview));
     EXPECT_TRUE(world.store->showingGuideReview());
 
-    auto* sheet = qobject_cast<NoticeSheet*>(world.view.presentedWindow());
+    auto* sheet = qobject_cast<FirstRunSetupView*>(world.view.presentedWindow());
     ASSERT_NE(sheet, nullptr);
-    QTest::mouseClick(sheet->button(QStringLiteral("完成")), Qt::LeftButton);
+    EXPECT_TRUE(sheet->model().reviewOnly());
+    QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !world.view.presented(); }));
     EXPECT_FALSE(world.store->showingGuideReview());
 
@@ -309,18 +289,25 @@ TEST(SettingsView, TheGearAndTheAppearanceButtonOpenThePreferencesAtTheirSection
     QTest::mouseClick(world.toolbar().preferencesButton(), Qt::LeftButton);
     ASSERT_TRUE(world.presents(P::preferences));
     EXPECT_EQ(world.view.model().preferencesSection(), PreferencesSection::controls);
-    auto* sheet = qobject_cast<NoticeSheet*>(world.view.presentedWindow());
+    auto* sheet = qobject_cast<PreferencesView*>(world.view.presentedWindow());
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->windowTitle(), QStringLiteral("偏好设置"));
     EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
-    QTest::mouseClick(sheet->button(QStringLiteral("完成")), Qt::LeftButton);
+    EXPECT_EQ(sheet->detailTitle()->text(), QStringLiteral("按键与操作"));
+    EXPECT_TRUE(sheet->sidebar()->row(PreferencesSection::controls)->isChecked());
+    QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !world.view.presented(); }));
     EXPECT_EQ(world.view.model().preferencesSection(), std::nullopt);
 
     QTest::mouseClick(world.view.footer()->appearanceButton(), Qt::LeftButton);
     ASSERT_TRUE(world.presents(P::preferences));
     EXPECT_EQ(world.view.model().preferencesSection(), PreferencesSection::appearance);
-    EXPECT_EQ(world.view.model().preferencesSectionToOpen(), PreferencesSection::appearance);
+    sheet = qobject_cast<PreferencesView*>(world.view.presentedWindow());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->detailTitle()->text(), QStringLiteral("轮盘外观"));
+    EXPECT_EQ(sheet->detailText()->text(), QStringLiteral("选择喜欢的样式，调整颜色与玻璃材质。"));
+    EXPECT_TRUE(sheet->sidebar()->row(PreferencesSection::appearance)->isChecked());
+    EXPECT_FALSE(sheet->sidebar()->row(PreferencesSection::controls)->isChecked());
     QTest::keyClick(world.view.presentedWindow(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !world.view.presented(); }));
     EXPECT_EQ(world.view.model().preferencesSection(), std::nullopt);
@@ -352,9 +339,11 @@ TEST(SettingsView, SheetsThatMustStayOpenRefuseEscTheCloseButtonAndReject) {
     ASSERT_TRUE(world.presents(P::firstRunGuide));
     refusesToClose("first-run guide");
     EXPECT_TRUE(world.store->showingSuperKeyGuide());
-    QTest::mouseClick(
-        qobject_cast<NoticeSheet*>(world.view.presentedWindow())->button(QStringLiteral("开始使用")),
-        Qt::LeftButton);
+    // Return through its three steps finishes it with the ordinary chord.
+    QDialog* guide = world.view.presentedWindow();
+    for (int step = 0; step < 3; ++step) {
+        QTest::keyClick(guide, Qt::Key_Return);
+    }
     ASSERT_TRUE(waitUntil([&] { return !world.view.presented(); }));
     EXPECT_TRUE(world.store->config().hasCompletedOnboarding);
 
@@ -391,6 +380,14 @@ TEST(SettingsView, ChoosingTheOrdinaryChordInTheAuthorizationGuideOpensTheKeysSe
     EXPECT_TRUE(world.view.model().startWithShortcutEditor());
     EXPECT_FALSE(world.view.model().openShortcutEditorAfterAuthorization());
     EXPECT_EQ(world.view.model().preferencesSectionToOpen(), PreferencesSection::controls);
+    // The sheet opens for the chord editor: the keys section with the activation row expanded.
+    auto* sheet = qobject_cast<PreferencesView*>(world.view.presentedWindow());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->detailTitle()->text(), QStringLiteral("按键与操作"));
+    auto* page = qobject_cast<ControlSettingsPage*>(sheet->page());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->activationRow()->isExpanded());
+    EXPECT_TRUE(page->ordinaryShortcut()->picker()->isVisible());
     QTest::keyClick(world.view.presentedWindow(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !world.view.presented(); }));
     EXPECT_FALSE(world.view.model().startWithShortcutEditor()) << "closing the preferences resets it";

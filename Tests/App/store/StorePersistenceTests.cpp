@@ -433,8 +433,7 @@ TEST(StorePersistence, BuiltAnalyticsIsToldAboutTheInstallationAndTheBundleSwitc
         const std::unique_ptr<Store> store =
             AppServices(world.hyper.platform, BundleInfo(c.information), world.data.path()).makeStore();
 
-        const auto* built = dynamic_cast<const DisabledAnalyticsService*>(&store->analytics());
-        ASSERT_NE(built, nullptr);
+        const AnalyticsService* built = &store->analytics();
         EXPECT_EQ(built->options().fileURL, world.data.file(Store::analyticsFileName()));
         EXPECT_EQ(built->options().existingInstallation, c.fileExists);
         EXPECT_EQ(built->options().featureEnabled, c.featureEnabled);

@@ -113,6 +113,18 @@ ino_t StoreWorld::inode(const QString& path) {
     return info.st_ino;
 }
 
+StoreCollaborators probeCollaborators(Platform& platform, const QString& fileURL) {
+    StoreCollaborators collaborators;
+    collaborators.fileURL = fileURL;
+    collaborators.analytics =
+        std::make_unique<AnalyticsService>(AnalyticsService::Options{}, AnalyticsService::Collaborators{});
+    collaborators.hyperKey = std::make_unique<HyperKeyController>(platform);
+    collaborators.preferredLanguages = QStringList{QStringLiteral("en")};
+    collaborators.seed = [] { return ApplicationSeed{}; };
+    collaborators.loadRecent = []() -> QCoro::Task<QList<ApplicationCandidate>> { co_return {}; };
+    return collaborators;
+}
+
 std::optional<int> runStoreProbeIfRequested(int argc, char** argv) {
     if (argc != 3 || std::strcmp(argv[1], "--store-probe") != 0) {
         return std::nullopt;
@@ -123,14 +135,8 @@ std::optional<int> runStoreProbeIfRequested(int argc, char** argv) {
 
     // Nothing here starts the hyper key, so the program's own controller touches no file.
     Platform platform = Platform::simulated(folder + QStringLiteral("/state"));
-    StoreCollaborators collaborators;
-    collaborators.fileURL = folder + QStringLiteral("/settings.json");
-    collaborators.analytics = std::make_unique<DisabledAnalyticsService>(AnalyticsService::Options{});
-    collaborators.hyperKey = std::make_unique<HyperKeyController>(platform);
-    collaborators.preferredLanguages = QStringList{QStringLiteral("en")};
-    collaborators.seed = [] { return ApplicationSeed{}; };
-    collaborators.loadRecent = []() -> QCoro::Task<QList<ApplicationCandidate>> { co_return {}; };
-    Store store(platform, OperatingSystemVersion{26, 0, 0}, std::move(collaborators));
+    Store store(platform, OperatingSystemVersion{26, 0, 0},
+                probeCollaborators(platform, folder + QStringLiteral("/settings.json")));
 
     Configuration changed = store.config();
     changed.hideFrontmost = !changed.hideFrontmost;

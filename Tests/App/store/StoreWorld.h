@@ -41,6 +41,8 @@ public:
     bool clearResult = true;
     std::optional<QUuid> token;
 
+    RecordingAnalytics() : AnalyticsService({}, {}) {}
+
     void start(const Configuration&) override {}
     void preferencesChanged(const Configuration& configuration) override;
     void record(AnalyticsAction action, const Configuration& configuration) override;
@@ -48,9 +50,7 @@ public:
                 const std::optional<QUuid>& consentToken) override;
     std::optional<QUuid> consentToken() const override { return token; }
     bool clear() override;
-    bool persist() override { return false; }
-    bool sharingEnabled() const override { return false; }
-    bool writable() const override { return false; }
+    void save() override {}
 };
 
 // The recently-used query as the test answers it: every query waits until deliver(), unless answers are
@@ -112,6 +112,10 @@ struct StoreWorld {
     RecordingAnalytics* analytics = nullptr;
     HyperKeyController* hyperKey = nullptr;
 };
+
+// What a store in a probe process runs on: the settings file at `fileURL`, analytics that record nothing, the
+// platform's hyper key (never started), no seed and no recent applications.
+StoreCollaborators probeCollaborators(Platform& platform, const QString& fileURL);
 
 // "--store-probe FOLDER": starts a store on FOLDER/settings.json, changes and saves the configuration, waits
 // past the autosave delay and prints {"canSave": ..., "persistenceError": ...} on standard output.

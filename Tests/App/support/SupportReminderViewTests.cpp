@@ -4,6 +4,7 @@
 #include "support/SupportReminderView.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -64,6 +65,35 @@ TEST(SupportReminderView, ReportsEachChoiceAndLeavesClosingToItsPresenter) {
     EXPECT_EQ(invitation.calls, (std::vector<std::string>{"feedback", "support", "close", "close"}))
         << "Esc is the close button";
     EXPECT_TRUE(invitation.view.isVisible());
+}
+
+TEST(SupportReminderView, RendersInBothSchemesOnTheWindowBackground) {
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const char* name = scheme == ColorScheme::dark ? "dark" : "light";
+        test::EnvironmentScope environment(scheme);
+        SupportReminderView view(
+            180, false, [] {}, [] {}, [] {});
+        ASSERT_TRUE(test::showActive(view));
+        EXPECT_EQ(view.width(), 492) << "440 wide inside its insets";
+
+        QStringList texts;
+        for (const QLabel* label : view.findChildren<QLabel*>()) {
+            texts.append(label->text());
+        }
+        EXPECT_EQ(texts.first(), QStringLiteral("180 天了，想向你发出一次邀请")) << name;
+        EXPECT_TRUE(texts.contains(
+            QStringLiteral("按住、选中、松开。如果这几个动作已经成了你的习惯，愿意支持 Corvelle "
+                           "的下一次改进吗？我想继续把时间花在那些不太起眼、却影响每天使用的小细节上。")))
+            << name;
+        EXPECT_EQ(texts.last(), QStringLiteral("这次邀请只出现一次。关闭后，不再主动提醒。")) << name;
+
+        const QImage image = view.grab().toImage();
+        test::saveRender(image, QStringLiteral("support-invitation-") + QString::fromLatin1(name));
+        EXPECT_TRUE(test::near(image.pixelColor(4, 4), UiColors::forScheme(scheme).windowBackground)) << name;
+        for (const QLabel* label : view.findChildren<QLabel*>()) {
+            EXPECT_LE(label->geometry().bottom(), view.height()) << name << ": every line fits the sheet";
+        }
+    }
 }
 
 } // namespace
