@@ -24,6 +24,8 @@ public:
     // Keys of the update feed and the public key that checks its updates.
     static QString updateFeedURLKey() { return QStringLiteral("CorvelleUpdateFeedURL"); }
     static QString updatePublicKeyKey() { return QStringLiteral("CorvelleUpdatePublicKey"); }
+    // The maker's support mailbox, a setting of the build.
+    static QString supportEmailKey() { return QStringLiteral("CorvelleSupportEmail"); }
 
     const QJsonObject& dictionary() const { return dictionary_; }
     // Where the bundle's resource of that file name is, whether or not it exists.

@@ -17,6 +17,7 @@ namespace corvelle {
 class ActivationPolicyRecorder;
 class FeedbackStore;
 class SupportService;
+class Workspace;
 
 // The program's four windows: main, feedback, support and about. Each is made on first use and then kept
 // (closing only hides it), except the support window, which is built anew unless it is still open. While any
@@ -34,6 +35,8 @@ public:
         // Closes a shown wheel; every way of showing a window calls it first.
         std::function<void()> dismissWheel;
         ActivationPolicyRecorder& activation;
+        // Opens the about window's e-mail link.
+        Workspace& workspace;
         // The main menu, in the main window's menu bar.
         QList<QMenu*> mainMenu;
         // The main menu's actions that the other windows keep without its bar.

@@ -1,15 +1,18 @@
 #include "ActivationPolicyRecorder.h"
 #include "QtPrinters.h"
+#include "Simulated/SimulatedWorkspace.h"
 #include "app/AppWindows.h"
 #include "feedback/FeedbackStore.h"
 #include "feedback/FeedbackView.h"
 #include "guides/AboutView.h"
+#include "kit/KitTestSupport.h"
 #include "support/SupportService.h"
 #include "support/SupportView.h"
 
 #include "EventLoopWait.h"
 #include "TempDir.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -61,6 +64,7 @@ protected:
             .support = support,
             .dismissWheel = [this] { events.push_back("dismiss"); },
             .activation = activation,
+            .workspace = workspace,
             .mainMenu = mainMenu,
             .keyEquivalents = mainMenu[0]->actions(),
         });
@@ -73,6 +77,7 @@ protected:
     CountingFeedbackStore feedback;
     test::TempDir folder;
     ReportedSupport support{folder.file(QStringLiteral("Support"))};
+    SimulatedWorkspace workspace{folder.file(QStringLiteral("Simulated"))};
     ActivationPolicyRecorder activation;
     QList<QMenu*> mainMenu;
     std::vector<std::string> events;
@@ -115,7 +120,8 @@ const WindowCase windowCases[] = {
      &AppWindows::showAbout,
      &AppWindows::aboutWindow,
      QStringLiteral("关于 Corvelle"),
-     {380, 430},
+     // Its content's fitting size.
+     {},
      false,
      false},
 };
@@ -130,7 +136,9 @@ TEST_F(Windows, EachWindowHasItsTitleSizeStyleAndOnlyTheMainWindowTheMenuBar) {
 
         EXPECT_EQ(window->windowTitle(), c.title) << c.name;
         EXPECT_TRUE(window->isVisible()) << c.name;
-        EXPECT_EQ(window->contentSize(), c.contentSize) << c.name;
+        EXPECT_EQ(window->contentSize(),
+                  c.contentSize.isValid() ? c.contentSize : window->content()->sizeHint())
+            << c.name;
         EXPECT_EQ(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint), c.miniaturizable) << c.name;
         EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowCloseButtonHint)) << c.name;
         EXPECT_EQ(window->isResizable(), c.resizable) << c.name;
@@ -263,6 +271,26 @@ TEST_F(Windows, ViewCallbacksCloseTheirWindowAndOpenFeedback) {
     windows->showSupport();
     qobject_cast<SupportView*>(windows->supportWindow()->content())->onDone()();
     EXPECT_FALSE(windows->supportWindow()->isVisible());
+}
+
+TEST_F(Windows, TheAboutWindowOpensFeedbackBesideItselfAndClosesWithEsc) {
+    windows->showAbout();
+    AppWindow* about = windows->aboutWindow();
+    about->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+    QTest::mouseClick(test::findByAccessibleName<QAbstractButton>(about, QStringLiteral("反馈与建议")),
+                      Qt::LeftButton);
+    ASSERT_NE(windows->feedbackWindow(), nullptr);
+    EXPECT_TRUE(windows->feedbackWindow()->isVisible());
+    EXPECT_TRUE(about->isVisible());
+
+    windows->showAbout();
+    EXPECT_EQ(windows->aboutWindow(), about) << "one about window";
+    EXPECT_EQ(about->contentSize().width(), 380);
+    about->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+    QTest::keyClick(about, Qt::Key_Escape);
+    EXPECT_TRUE(test::waitUntil([&] { return !about->isVisible(); }));
 }
 
 TEST_F(Windows, EveryWindowKeepsTheMainMenusKeysAndClosesWithTheCloseKey) {
