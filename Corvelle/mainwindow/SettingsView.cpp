@@ -5,7 +5,7 @@
 #include "applications/ApplicationShortcutsView.h"
 #include "applications/LaunchItemPickerView.h"
 #include "applications/SlotEditorView.h"
-#include "guides/HyperKeyGuidePlaceholder.h"
+#include "guides/SuperKeyOnboardingView.h"
 #include "kit/NoticeSheet.h"
 #include "kit/SettingsKit.h"
 #include "kit/SettingsText.h"
@@ -224,12 +224,12 @@ QDialog* SettingsView::makePresentation(MainWindowPresentation presentation) {
             new NoticeSheet(QStringLiteral("使用引导"), QStringLiteral("使用引导的回顾即将在这里提供。"),
                             {{QStringLiteral("完成"), [model] { model->closeGuideReview(); }}}, host));
     case Presentation::hyperKeyAuthorization:
-        return asking(HyperKeyGuidePlaceholder{
-            .onEnable = [model] { model->enableHyperKeyFromAuthorization(); },
-            .onCancel = [model] { model->cancelAuthorization(); },
-            .onUseOrdinaryShortcut = [model] { model->useOrdinaryShortcutFromAuthorization(); },
-        }
-                          .make(store, host));
+        return asking(new SuperKeyOnboardingView(
+            store, false,
+            {.onEnable = [model] { model->enableHyperKeyFromAuthorization(); },
+             .onCancel = [model] { model->cancelAuthorization(); },
+             .onUseOrdinaryShortcut = [model] { model->useOrdinaryShortcutFromAuthorization(); }},
+            {.trust = *platform_.accessibilityTrust, .workspace = *platform_.workspace}, host));
     case Presentation::alert:
         return alerts_.present(this);
     }
