@@ -1,12 +1,17 @@
 #include "BenchmarkApplication.h"
+#include "feedback/FeedbackArchive.h"
+#include "feedback/FeedbackStore.h"
 #include "feedback/ScreenshotProcessor.h"
+#include "foundation/AtomicFile.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QUuid>
 
 #include <benchmark/benchmark.h>
 
@@ -130,3 +135,93 @@ static void BM_ScreenshotFromWidePng(benchmark::State& state) {
     convert(state, path);
 }
 BENCHMARK(BM_ScreenshotFromWidePng)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// An archive of 200 settled tickets with 20 messages each, a screenshot and diagnostics.
+FeedbackArchive largeArchive() {
+    FeedbackArchive archive;
+    for (int t = 0; t < 200; ++t) {
+        FeedbackTicket ticket{
+            .id = QUuid::createUuid().toString(QUuid::WithoutBraces),
+            .category = FeedbackCategory::problem,
+            .body = QStringLiteral("轮盘在第二块屏幕上出现的位置偏离了指针，切换显示器排列后依旧如此。")
+                        .repeated(4),
+            .diagnostics =
+                FeedbackDiagnostics{QStringLiteral("1.4.2"), QStringLiteral("Debian GNU/Linux 12 (bookworm)"),
+                                    QStringLiteral("x86_64")},
+            .attachments = {{QUuid::createUuid().toString(QUuid::WithoutBraces), QStringLiteral("截图-1.jpg"),
+                             183214}},
+            .status = QStringLiteral("reviewing"),
+            .createdAt = 1767225600.0 + t * 3600,
+            .updatedAt = 1767225600.0 + t * 3600 + 1800,
+            .messages = {},
+        };
+        for (int m = 0; m < 20; ++m) {
+            ticket.messages.push_back({QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                       m % 2 ? QStringLiteral("admin") : QStringLiteral("user"),
+                                       QStringLiteral("补充一下复现步骤：先打开设置，再按下快捷键。"),
+                                       ticket.createdAt + m * 60.25});
+        }
+        archive.records.push_back(
+            {.ticket = std::move(ticket),
+             .endpoint = QStringLiteral("https://feedback.example"),
+             .pendingSubmission = false,
+             .pendingMessage = std::nullopt,
+             .draftMessage = t % 3 ? std::nullopt : std::optional(QStringLiteral("还没写完"))});
+    }
+    return archive;
+}
+
+// A store's collaborators on the folder; its client is made before the clock runs, like the program's at
+// start.
+FeedbackStore::Services storeServices(const QString& directory) {
+    FeedbackStore::Services services;
+    services.directory = directory;
+    services.endpoint = QStringLiteral("https://feedback.example");
+    return services;
+}
+
+const QString& archiveFolder() {
+    static const QString made = [] {
+        const QString directory = folder().filePath(QStringLiteral("Feedback"));
+        AtomicFile::createDirectories(directory, 0700);
+        AtomicFile::write(directory + QStringLiteral("/feedback.json"), largeArchive().encode(), 0600);
+        return directory;
+    }();
+    return made;
+}
+
+} // namespace
+
+// Reading feedback.json of 200 tickets with 20 messages each when the store is made. Goal: under 50 ms.
+static void BM_FeedbackArchiveLoad(benchmark::State& state) {
+    benchmarks::ensureApplication();
+    const QString& directory = archiveFolder();
+    std::size_t records = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FeedbackStore::Services services = storeServices(directory);
+        state.ResumeTiming();
+        auto store = std::make_unique<FeedbackStore>(std::move(services));
+        state.PauseTiming();
+        records = store->records().size();
+        store.reset();
+        state.ResumeTiming();
+    }
+    state.counters["records"] = static_cast<double>(records);
+    state.counters["archive_KB"] =
+        static_cast<double>(QFileInfo(directory + QStringLiteral("/feedback.json")).size()) / 1024.0;
+}
+BENCHMARK(BM_FeedbackArchiveLoad)->Unit(benchmark::kMillisecond);
+
+// Writing the same archive atomically. Goal: under 50 ms.
+static void BM_FeedbackArchiveSave(benchmark::State& state) {
+    benchmarks::ensureApplication();
+    FeedbackStore store(storeServices(archiveFolder()));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(store.save());
+    }
+    state.counters["records"] = static_cast<double>(store.records().size());
+}
+BENCHMARK(BM_FeedbackArchiveSave)->Unit(benchmark::kMillisecond);

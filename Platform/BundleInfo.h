@@ -24,7 +24,7 @@ public:
     // Keys of the update feed and the public key that checks its updates.
     static QString updateFeedURLKey() { return QStringLiteral("CorvelleUpdateFeedURL"); }
     static QString updatePublicKeyKey() { return QStringLiteral("CorvelleUpdatePublicKey"); }
-    // The maker's support mailbox, a setting of the build.
+    // Key of the maker's support address, which the privacy text and the about window name.
     static QString supportEmailKey() { return QStringLiteral("CorvelleSupportEmail"); }
 
     const QJsonObject& dictionary() const { return dictionary_; }

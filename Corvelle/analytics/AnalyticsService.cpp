@@ -367,6 +367,20 @@ AnalyticsPreferences AnalyticsService::preferences() const {
     return AnalyticsPreferences(config_, loginState_ ? loginState_() : QStringLiteral("unknown"));
 }
 
+QString AnalyticsService::loginState(LoginItem::Status status) {
+    switch (status) {
+    case LoginItem::Status::notRegistered:
+        return QStringLiteral("not_registered");
+    case LoginItem::Status::enabled:
+        return QStringLiteral("enabled");
+    case LoginItem::Status::requiresApproval:
+        return QStringLiteral("requires_approval");
+    case LoginItem::Status::notFound:
+        return QStringLiteral("not_found");
+    }
+    return QStringLiteral("unknown");
+}
+
 AnalyticsEnvironment AnalyticsService::currentEnvironment() {
     const BundleInfo& bundle = BundleInfo::main();
     const OperatingSystemVersion system = SystemInfo::operatingSystemVersion();

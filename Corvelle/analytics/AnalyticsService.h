@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LoginItem.h"
 #include "analytics/AnalyticsAction.h"
 #include "analytics/AnalyticsEnvironment.h"
 #include "analytics/AnalyticsLedger.h"
@@ -83,6 +84,8 @@ public:
     // The program's own facts: the bundle's version and build, the system's version, the processor and the
     // number of screens.
     static AnalyticsEnvironment currentEnvironment();
+    // The login item's status as the preferences snapshot names it.
+    static QString loginState(LoginItem::Status status);
 
     const Options& options() const { return options_; }
     bool sharingEnabled() const { return sharingEnabled_; }
@@ -90,6 +93,8 @@ public:
     const std::optional<QString>& notice() const { return notice_; }
     // The feature is on and names a collector.
     bool configured() const { return endpoint_.has_value(); }
+    // The collector reports go to; none when not configured.
+    const std::optional<QUrl>& endpoint() const { return endpoint_; }
     // Consent is given, but the collector has not yet answered a probe: nothing is recorded meanwhile.
     bool awaitingActivation() const { return ledger_.awaitingActivation(); }
     const AnalyticsLedger& ledger() const { return ledger_; }

@@ -1,9 +1,11 @@
 #include "app/AppServices.h"
 
 #include "Linux/SingleInstanceLock.h"
+#include "LoginItem.h"
 #include "Platform.h"
 #include "analytics/AnalyticsEndpoint.h"
 #include "app/ReopenChannel.h"
+#include "feedback/FeedbackEnvironment.h"
 #include "feedback/FeedbackStore.h"
 #include "feedback/KeychainFeedbackCredentials.h"
 #include "feedback/SystemFeedbackCredentialStorage.h"
@@ -39,9 +41,14 @@ AnalyticsService::Options AppServices::analyticsOptions(bool existingInstallatio
 std::unique_ptr<Store> AppServices::makeStore() const {
     StoreCollaborators collaborators;
     collaborators.fileURL = dataFolder_ + u'/' + Store::settingsFileName();
+    AnalyticsService::Collaborators analytics;
+    // The platform outlives the store.
+    analytics.loginState = [item = platform_.loginItem.get()] {
+        return AnalyticsService::loginState(item->status());
+    };
     // Before the store may write the file.
     collaborators.analytics = std::make_unique<AnalyticsService>(
-        analyticsOptions(QFileInfo::exists(collaborators.fileURL)), AnalyticsService::Collaborators{});
+        analyticsOptions(QFileInfo::exists(collaborators.fileURL)), std::move(analytics));
     HyperKeyController::Services hyperKey(platform_);
     hyperKey.leaseDirectory = dataFolder_ + QStringLiteral("/HyperKey");
     collaborators.hyperKey = std::make_unique<HyperKeyController>(std::move(hyperKey));
@@ -50,7 +57,12 @@ std::unique_ptr<Store> AppServices::makeStore() const {
 }
 
 std::unique_ptr<FeedbackStore> AppServices::makeFeedback() const {
-    return std::make_unique<FeedbackStore>(bundleInfo_.string(QStringLiteral("CorvelleFeedbackURL")));
+    FeedbackStore::Services services;
+    services.directory = dataFolder_ + QStringLiteral("/Feedback");
+    services.endpoint = bundleInfo_.string(QStringLiteral("CorvelleFeedbackURL"));
+    services.diagnostics = FeedbackEnvironment::current(bundleInfo_);
+    services.credentials = makeFeedbackCredentials();
+    return std::make_unique<FeedbackStore>(std::move(services));
 }
 
 std::unique_ptr<FeedbackCredentials> AppServices::makeFeedbackCredentials() const {

@@ -38,7 +38,7 @@ public:
     // The store on "settings.json" of the data folder, with the hyper-key controller on the platform and the
     // analytics service the bundle information calls for.
     std::unique_ptr<Store> makeStore() const;
-    // The feedback store for the service the bundle information names.
+    // The feedback store in the data folder's "Feedback", for the service the bundle information names.
     std::unique_ptr<FeedbackStore> makeFeedback() const;
     // The feedback service's bearer tokens, kept in the platform's secret store.
     std::unique_ptr<FeedbackCredentials> makeFeedbackCredentials() const;

@@ -1,3 +1,4 @@
+#include "AnalyticsCollectorAnswer.h"
 #include "BundleInfo.h"
 #include "LocalHttpsServer.h"
 #include "ProgramRun.h"
@@ -31,23 +32,7 @@ const QString mainWindow = QStringLiteral("^Corvelle$");
 // revision, as the real one does.
 class Collector {
 public:
-    Collector() {
-        server_.respond("/v1/analytics", [](const LoggedRequest& request) {
-            TestRoute route;
-            if (request.method == "GET") {
-                route.body = R"({"service":"corvelle-analytics","version":1,"enabled":true})";
-                return route;
-            }
-            QJsonArray accepted;
-            for (const QJsonValue& report : reports(request)) {
-                accepted.append(
-                    QJsonObject{{QStringLiteral("event_id"), report[QStringLiteral("event_id")]},
-                                {QStringLiteral("revision"), report[QStringLiteral("revision")]}});
-            }
-            route.body = QJsonDocument(QJsonObject{{QStringLiteral("accepted"), accepted}}).toJson();
-            return route;
-        });
-    }
+    Collector() { server_.respond("/v1/analytics", &analyticsCollectorAnswer); }
 
     QUrl endpoint() const { return server_.url(QStringLiteral("/v1/analytics")); }
 
@@ -66,13 +51,10 @@ public:
 
     const QList<LoggedRequest>& requests() const { return server_.requests(); }
 
-    static QJsonArray reports(const LoggedRequest& request) {
-        return QJsonDocument::fromJson(request.body).object()[QStringLiteral("reports")].toArray();
-    }
     // The kinds of the reports an upload carried.
     static QStringList kinds(const LoggedRequest& request) {
         QStringList result;
-        for (const QJsonValue& report : reports(request)) {
+        for (const QJsonValue& report : uploadedReports(request)) {
             result.append(report[QStringLiteral("kind")].toString());
         }
         return result;
@@ -259,10 +241,10 @@ TEST(Analytics, AfterConsentTheCollectorGetsTheProbeTheActivationAndTheReportsTh
     EXPECT_EQ(collector.requests()[0].method, "GET");
     EXPECT_EQ(collector.requests()[1].method, "POST");
     EXPECT_EQ(Collector::kinds(collector.requests()[1]), QStringList{QStringLiteral("first_observed")});
-    const QJsonObject observed = Collector::reports(collector.requests()[1])[0].toObject();
+    const QJsonObject observed = uploadedReports(collector.requests()[1])[0].toObject();
     EXPECT_EQ(observed[QStringLiteral("cohort")], QStringLiteral("existing"));
     EXPECT_EQ(observed[QStringLiteral("installation_id")], *installation.ledger()->installationID);
-    // The program's own facts, and no login-item service to ask yet.
+    // The program's own facts, and the login item that this fresh home has not registered.
     const QJsonObject facts = observed[QStringLiteral("environment")].toObject();
     EXPECT_EQ(facts[QStringLiteral("app_version")],
               *BundleInfo::load(QStringLiteral(":/Info.json"))
@@ -272,7 +254,7 @@ TEST(Analytics, AfterConsentTheCollectorGetsTheProbeTheActivationAndTheReportsTh
     EXPECT_EQ(facts[QStringLiteral("architecture")], QSysInfo::currentCpuArchitecture());
     EXPECT_EQ(facts[QStringLiteral("screen_count")], 1);
     EXPECT_EQ(observed[QStringLiteral("preferences")][QStringLiteral("login_state")],
-              QStringLiteral("unknown"));
+              QStringLiteral("not_registered"));
     EXPECT_EQ(permissions(installation.ledgerFile()), 0600u);
     EXPECT_EQ(permissions(machine.dataFolder()), 0700u);
 
@@ -287,7 +269,7 @@ TEST(Analytics, AfterConsentTheCollectorGetsTheProbeTheActivationAndTheReportsTh
     EXPECT_EQ(collector.requests()[2].method, "GET");
     EXPECT_EQ(Collector::kinds(collector.requests()[3]),
               (QStringList{QStringLiteral("first_use"), QStringLiteral("daily_summary")}));
-    const QJsonObject summary = Collector::reports(collector.requests()[3])[1].toObject();
+    const QJsonObject summary = uploadedReports(collector.requests()[3])[1].toObject();
     EXPECT_EQ(summary[QStringLiteral("counts")][QStringLiteral("application_opens")], 1)
         << "the launches before consent are not counted";
 

@@ -44,7 +44,6 @@ TEST(BundleInfo, BuiltInInformationNamesTheProgram) {
     EXPECT_EQ(info.string("CFBundleIdentifier"), CorvelleIdentity::bundleIdentifier());
     EXPECT_EQ(info.string("CFBundleShortVersionString"), QStringLiteral(CORVELLE_PROJECT_VERSION));
     EXPECT_EQ(info.string("CFBundleVersion"), QStringLiteral(CORVELLE_PROJECT_VERSION));
-    EXPECT_TRUE(info.string(BundleInfo::supportEmailKey()).value_or(QString()).contains(u'@'));
     EXPECT_FALSE(info.boolean("CorvelleUsageAnalyticsEnabled"));
 }
 

@@ -128,9 +128,11 @@ void LocalHttpsServer::readFrom(QSslSocket* socket) {
         request.body = buffer.mid(bodyStart, bodyLength);
         buffer.remove(0, bodyStart + bodyLength);
 
+        std::optional<TestRoute> handled = handler_ ? handler_(request) : std::nullopt;
         const auto responder = responders_.constFind(request.path);
-        TestRoute route = responder != responders_.cend() ? (*responder)(request)
-                                                          : routes_.value(request.path, unscripted());
+        TestRoute route = handled                           ? std::move(*handled)
+                          : responder != responders_.cend() ? (*responder)(request)
+                                                            : routes_.value(request.path, unscripted());
         requests_.append(std::move(request));
         connections_[socket].answering = true;
         if (route.delay.count() > 0) {

@@ -74,6 +74,10 @@ public:
     void route(const QByteArray& path, TestRoute route);
     // Every request for the path is answered by the responder, in place of a fixed route.
     void respond(const QByteArray& path, TestResponder responder);
+    // Asked first, as each request arrives, for the answer to it; none leaves the request to the responders
+    // and routes.
+    using Handler = std::function<std::optional<TestRoute>(const LoggedRequest& request)>;
+    void setHandler(Handler handler) { handler_ = std::move(handler); }
 
     const QList<LoggedRequest>& requests() const { return requests_; }
 
@@ -94,6 +98,7 @@ private:
     QSslServer server_;
     QHash<QByteArray, TestRoute> routes_;
     QHash<QByteArray, TestResponder> responders_;
+    Handler handler_;
     QList<LoggedRequest> requests_;
 };
 

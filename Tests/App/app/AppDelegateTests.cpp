@@ -9,6 +9,7 @@
 #include "app/AppWindows.h"
 #include "app/StatusItem.h"
 #include "feedback/FeedbackStore.h"
+#include "feedback/FeedbackWorld.h"
 #include "foundation/AtomicFile.h"
 #include "hyperkey/HyperKeyWorld.h"
 #include "keys/KeyCode.h"
@@ -48,7 +49,8 @@ using Log = std::vector<std::string>;
 
 class LoggingFeedback final : public FeedbackStore {
 public:
-    LoggingFeedback(const std::optional<QString>& endpoint, Log& log) : FeedbackStore(endpoint), log_(log) {}
+    LoggingFeedback(test::FeedbackWorld& world, const std::optional<QString>& endpoint, Log& log)
+        : FeedbackStore(world.services(endpoint)), log_(log) {}
     bool save() override {
         log_.push_back("feedback.save");
         return true;
@@ -125,7 +127,8 @@ public:
             return std::make_unique<Store>(hyper.platform, storeWorld.systemVersion, std::move(store));
         };
         collaborators.makeFeedback = [this] {
-            return std::make_unique<LoggingFeedback>(QStringLiteral("https://feedback.example"), log);
+            return std::make_unique<LoggingFeedback>(feedbackWorld,
+                                                     QStringLiteral("https://feedback.example"), log);
         };
         collaborators.makeSupport = [this](bool existingInstallation) {
             supportExisting = existingInstallation;
@@ -182,6 +185,7 @@ public:
     }
 
     test::StoreWorld storeWorld;
+    test::FeedbackWorld feedbackWorld;
     test::HyperKeyWorld hyper;
     // The Simulated platform's own, which the wheel takes from it.
     std::shared_ptr<SimulatedHotKeyCenter> hotKeys =

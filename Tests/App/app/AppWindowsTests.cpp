@@ -4,6 +4,7 @@
 #include "app/AppWindows.h"
 #include "feedback/FeedbackStore.h"
 #include "feedback/FeedbackView.h"
+#include "feedback/FeedbackWorld.h"
 #include "guides/AboutView.h"
 #include "kit/KitTestSupport.h"
 #include "support/SupportService.h"
@@ -27,6 +28,7 @@ namespace {
 
 class CountingFeedbackStore : public FeedbackStore {
 public:
+    explicit CountingFeedbackStore(test::FeedbackWorld& world) : FeedbackStore(world.services()) {}
     bool save() override {
         ++saves;
         return true;
@@ -74,7 +76,8 @@ protected:
         qDeleteAll(mainMenu);
     }
 
-    CountingFeedbackStore feedback;
+    test::FeedbackWorld feedbackWorld;
+    CountingFeedbackStore feedback{feedbackWorld};
     test::TempDir folder;
     ReportedSupport support{folder.file(QStringLiteral("Support"))};
     SimulatedWorkspace workspace{folder.file(QStringLiteral("Simulated"))};
