@@ -23,6 +23,9 @@ namespace corvelle {
 
 namespace {
 
+// Around each pane of the right column.
+const QMargins paneMargins(30, 35, 30, 0);
+
 SuperKeyGuidePalette guidePalette() {
     return {.isDark = UiEnvironment::shared().colorScheme() == ColorScheme::dark};
 }
@@ -271,7 +274,7 @@ protected:
 SuperKeyOnboardingView::SuperKeyOnboardingView(Store& store, bool reviewOnly,
                                                SuperKeyOnboardingModel::Actions actions,
                                                SuperKeyOnboardingModel::System system, QWidget* parent)
-    : Sheet(QStringLiteral("超级键"), size, parent),
+    : Sheet(QStringLiteral("超级键"), sheetSize, parent),
       model_(store, reviewOnly, std::move(actions), std::move(system)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
@@ -283,7 +286,6 @@ SuperKeyOnboardingView::SuperKeyOnboardingView(Store& store, bool reviewOnly,
     auto* right = new QWidget(this);
     QVBoxLayout* rightLayout = column(right);
     panes_ = new QStackedWidget(right);
-    panes_->setContentsMargins(30, 35, 30, 0);
     authorization_ = makeAuthorization();
     panes_->addWidget(authorization_);
     help_ = new QWidget(panes_);
@@ -361,6 +363,7 @@ QWidget* SuperKeyOnboardingView::makeAuthorization() {
     const SuperKeyGuideContent content = model_.content();
     auto* pane = new QWidget(panes_);
     QVBoxLayout* layout = column(pane);
+    layout->setContentsMargins(paneMargins);
     title_ = heading(QString(), 17, -0.3, pane);
     title_->setObjectName(QStringLiteral("superKeyGuideTitle"));
     layout->addWidget(title_);
@@ -410,6 +413,7 @@ void SuperKeyOnboardingView::rebuildHelp() {
     const SuperKeyGuideContent content = model_.content();
     auto* pane = new QWidget(panes_);
     QVBoxLayout* layout = column(pane);
+    layout->setContentsMargins(paneMargins);
     layout->addWidget(heading(QStringLiteral("授权帮助"), 17, -0.3, pane));
     layout->addSpacing(8);
     layout->addWidget(text(QStringLiteral("查看常见问题，或重新检查授权状态。"), 12, QFont::Normal,

@@ -19,7 +19,7 @@ class SuperKeyOnboardingView : public Sheet {
     Q_OBJECT
 
 public:
-    static constexpr QSize size{660, 480};
+    static constexpr QSize sheetSize{660, 480};
 
     SuperKeyOnboardingView(Store& store, bool reviewOnly, SuperKeyOnboardingModel::Actions actions,
                            SuperKeyOnboardingModel::System system, QWidget* parent = nullptr);
