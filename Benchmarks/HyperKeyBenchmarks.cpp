@@ -51,6 +51,7 @@ public:
     bool isTrusted() override { return true; }
     bool requestTrust() override { return true; }
     bool isSecureInputEnabled() override { return false; }
+    bool openSettings() override { return false; }
 };
 
 class MemoryKeyboards final : public KeyboardServices {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "update/UpdateConfiguration.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -22,8 +24,8 @@ public:
     static BundleInfo load(const QString& path);
 
     // Keys of the update feed and the public key that checks its updates.
-    static QString updateFeedURLKey() { return QStringLiteral("CorvelleUpdateFeedURL"); }
-    static QString updatePublicKeyKey() { return QStringLiteral("CorvelleUpdatePublicKey"); }
+    static QString updateFeedURLKey() { return UpdateConfiguration::feedURLKey(); }
+    static QString updatePublicKeyKey() { return UpdateConfiguration::publicKeyKey(); }
     // Key of the maker's support address, which the privacy text and the about window name.
     static QString supportEmailKey() { return QStringLiteral("CorvelleSupportEmail"); }
 

@@ -38,6 +38,8 @@ public:
     // Opens a folder, a web page or a new e-mail with its default handler; false when the request was
     // refused. Only file, http, https and mailto URLs are handed on.
     virtual bool open(const QUrl& url) = 0;
+    // Shows the file selected in the file manager, else opens its folder.
+    virtual void revealFile(const QString& path) = 0;
 
     virtual std::optional<RunningApplication> frontmostApplication() const = 0;
     virtual bool isHidden(const RunningApplication& application) const = 0;

@@ -12,6 +12,10 @@
 #include "hyperkey/HyperKeyController.h"
 #include "store/Store.h"
 #include "support/SupportService.h"
+#include "update/SilentUpdateQuery.h"
+#include "update/UpdateConfiguration.h"
+#include "update/UpdateFrameworkDriver.h"
+#include "update/UpdateInstallationIdentity.h"
 #include "update/UpdateService.h"
 #include "wheel/WheelController.h"
 
@@ -78,6 +82,33 @@ std::unique_ptr<SupportService> AppServices::makeSupport(bool existingInstallati
     return std::make_unique<SupportService>(std::move(options));
 }
 
+Updater::Options AppServices::updaterOptions() const {
+    Updater::Options options;
+    options.feedURL = bundleInfo_.string(UpdateConfiguration::feedURLKey()).value_or(QString());
+    options.publicKey = bundleInfo_.string(UpdateConfiguration::publicKeyKey()).value_or(QString());
+    const std::optional<QString> shortVersion =
+        bundleInfo_.string(QStringLiteral("CFBundleShortVersionString"));
+    options.runningVersion = bundleInfo_.string(QStringLiteral("CFBundleVersion"))
+                                 .value_or(shortVersion.value_or(QStringLiteral("0")));
+    options.displayVersion = shortVersion.value_or(QStringLiteral("开发版本"));
+    options.userAgent = SilentUpdateQuery::userAgent(bundleInfo_);
+    options.settings = std::make_shared<QSettings>(QStringLiteral("Corvelle"), QStringLiteral("Corvelle"));
+    options.downloadFolder = dataFolder_ + QStringLiteral("/Updates");
+    options.open = [workspace = platform_.workspace](const QUrl& url) { return workspace->open(url); };
+    return options;
+}
+
+std::unique_ptr<UpdateService> AppServices::makeUpdates() const {
+    UpdateService::Collaborators collaborators;
+    collaborators.installationIdentity = std::make_unique<UpdateInstallationIdentity>(
+        dataFolder_ + u'/' + UpdateInstallationIdentity::fileName());
+    collaborators.makeDriver = [options = updaterOptions()](UpdaterDelegate& delegate,
+                                                            StandardUserDriverDelegate& userDriverDelegate) {
+        return std::make_unique<UpdateFrameworkDriver>(options, delegate, userDriverDelegate);
+    };
+    return std::make_unique<UpdateService>(bundleInfo_.dictionary(), std::move(collaborators));
+}
+
 AppDelegateCollaborators AppServices::delegateCollaborators() {
     AppDelegateCollaborators collaborators;
     collaborators.makeStore = [this] { return makeStore(); };
@@ -85,7 +116,7 @@ AppDelegateCollaborators AppServices::delegateCollaborators() {
     collaborators.makeSupport = [this](bool existingInstallation) {
         return makeSupport(existingInstallation);
     };
-    collaborators.makeUpdates = [] { return std::make_unique<UpdateService>(); };
+    collaborators.makeUpdates = [this] { return makeUpdates(); };
     collaborators.makeWheel = [this](Store& store) {
         return std::make_unique<WheelController>(store, WheelController::Services(platform_));
     };

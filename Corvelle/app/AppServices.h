@@ -5,6 +5,7 @@
 #include "SystemInfo.h"
 #include "analytics/AnalyticsService.h"
 #include "app/AppDelegate.h"
+#include "update/Updater.h"
 
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,12 @@ public:
     std::unique_ptr<FeedbackCredentials> makeFeedbackCredentials() const;
     // The support service on the "Support" folder of the data folder, with the bundle's catalog key.
     std::unique_ptr<SupportService> makeSupport(bool existingInstallation) const;
+
+    // The updater over the bundle's feed and key, keeping its settings in the user defaults, its downloads in
+    // "Updates" of the data folder, and handing packages to the workspace.
+    Updater::Options updaterOptions() const;
+    // The update service on the bundle information, with "update-installation.json" in the data folder.
+    std::unique_ptr<UpdateService> makeUpdates() const;
 
     // Everything the application delegate is made with.
     AppDelegateCollaborators delegateCollaborators();

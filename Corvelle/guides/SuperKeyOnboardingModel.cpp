@@ -1,6 +1,7 @@
 #include "guides/SuperKeyOnboardingModel.h"
 
 #include "AccessibilityTrust.h"
+#include "Workspace.h"
 #include "hyperkey/HyperKeyController.h"
 #include "store/Store.h"
 
@@ -148,15 +149,13 @@ void SuperKeyOnboardingModel::openPermissionSettings() {
         system_.trust.requestTrust();
         store_.hyperKey().recheck();
     }
-    if (system_.openPermissionSettings) {
-        system_.openPermissionSettings();
+    if (!system_.trust.openSettings() && system_.explainPermission) {
+        system_.explainPermission();
     }
 }
 
 void SuperKeyOnboardingModel::locateApplication() {
-    if (system_.revealApplication) {
-        system_.revealApplication();
-    }
+    system_.workspace.revealFile(QCoreApplication::applicationFilePath());
 }
 
 void SuperKeyOnboardingModel::finishEnabling() {

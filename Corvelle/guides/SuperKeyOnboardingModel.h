@@ -35,13 +35,12 @@ public:
 
     // What the guide asks of the desktop.
     struct System {
+        // Prompts for the permission and opens its settings.
         AccessibilityTrust& trust;
-        // Gives the program's icon when our own cannot be read.
-        const Workspace& workspace;
-        // Shows the user where the permission is granted.
-        std::function<void()> openPermissionSettings;
-        // Shows the running program in the file manager.
-        std::function<void()> revealApplication;
+        // Reveals the program in the file manager, and gives its icon when our own cannot be read.
+        Workspace& workspace;
+        // Where the system has no settings for the permission: the program's own explanation.
+        std::function<void()> explainPermission;
         RepeatingTimerFactory timers = RepeatingTimer::start;
     };
 

@@ -1,6 +1,8 @@
 #include "guides/SuperKeyOnboardingView.h"
 
 #include "guides/ApplicationIcon.h"
+#include "guides/PermissionExplanation.h"
+#include "guides/PermissionFreeUsageNotice.h"
 #include "guides/SuperKeyGuideButtonStyle.h"
 #include "kit/SettingsDisclosure.h"
 #include "kit/SettingsKit.h"
@@ -22,6 +24,13 @@
 namespace corvelle {
 
 namespace {
+
+// The system's calls, with the program's own explanation shown over the guide where the system has no
+// settings for the permission.
+SuperKeyOnboardingModel::System withExplanation(SuperKeyOnboardingModel::System system, QWidget* guide) {
+    system.explainPermission = [guide] { showPermissionExplanation(guide); };
+    return system;
+}
 
 // Around each pane of the right column.
 const QMargins paneMargins(30, 35, 30, 0);
@@ -275,7 +284,7 @@ SuperKeyOnboardingView::SuperKeyOnboardingView(Store& store, bool reviewOnly,
                                                SuperKeyOnboardingModel::Actions actions,
                                                SuperKeyOnboardingModel::System system, QWidget* parent)
     : Sheet(QStringLiteral("超级键"), sheetSize, parent),
-      model_(store, reviewOnly, std::move(actions), std::move(system)) {
+      model_(store, reviewOnly, std::move(actions), withExplanation(std::move(system), this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
@@ -383,6 +392,8 @@ QWidget* SuperKeyOnboardingView::makeAuthorization() {
     permissionSwitch_ = program->permissionSwitch();
     miniature->addWidget(program);
     layout->addWidget(miniature_);
+    layout->addSpacing(18);
+    layout->addWidget(new PermissionFreeUsageNotice(pane));
 
     auto* privacy = new QVBoxLayout;
     privacy->setSpacing(8);

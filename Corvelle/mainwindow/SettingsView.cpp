@@ -5,8 +5,8 @@
 #include "applications/ApplicationShortcutsView.h"
 #include "applications/LaunchItemPickerView.h"
 #include "applications/SlotEditorView.h"
+#include "guides/FirstRunSetupView.h"
 #include "guides/SuperKeyOnboardingView.h"
-#include "kit/NoticeSheet.h"
 #include "kit/SettingsKit.h"
 #include "kit/SettingsText.h"
 #include "kit/SymbolLine.h"
@@ -215,14 +215,13 @@ QDialog* SettingsView::makePresentation(MainWindowPresentation presentation) {
             [model] { model->chooseSupportFromReminder(); }, [model] { model->chooseFeedbackFromReminder(); },
             host);
     case Presentation::firstRunGuide:
-        return asking(new NoticeSheet(
-            QStringLiteral("欢迎使用 Corvelle"),
-            QStringLiteral("首次使用引导即将在这里提供。现在可以先按当前设置开始使用。"),
-            {{QStringLiteral("开始使用"), [&store] { store.completeOnboarding(false); }}}, host));
+        return asking(new FirstRunSetupView(
+            store, platform_, false,
+            {.onShowApplicationShortcuts = [model] { model->showApplicationShortcutsFromFirstRun(); }},
+            host));
     case Presentation::guideReview:
-        return asking(
-            new NoticeSheet(QStringLiteral("使用引导"), QStringLiteral("使用引导的回顾即将在这里提供。"),
-                            {{QStringLiteral("完成"), [model] { model->closeGuideReview(); }}}, host));
+        return asking(new FirstRunSetupView(store, platform_, true,
+                                            {.onClose = [model] { model->closeGuideReview(); }}, host));
     case Presentation::hyperKeyAuthorization:
         return asking(new SuperKeyOnboardingView(
             store, false,

@@ -22,7 +22,8 @@ constexpr char cancelledProperty[] = "corvelleCancelled";
 class BodyReader {
 public:
     BodyReader(QNetworkReply& reply, const HttpRequest& request)
-        : reply_(reply), maximum_(request.maximumBytes), discard_(request.discardBody) {
+        : reply_(reply), maximum_(request.maximumBytes), discard_(request.discardBody),
+          progress_(request.progress) {
         QObject::connect(&reply, &QNetworkReply::metaDataChanged, &context_,
                          [this] { checkDeclaredLength(); });
         QObject::connect(&reply, &QNetworkReply::readyRead, &context_, [this] { take(); });
@@ -36,8 +37,13 @@ public:
         count_ += chunk.size();
         if (maximum_ && count_ > *maximum_) {
             refuse();
-        } else if (!discard_) {
+            return;
+        }
+        if (!discard_) {
             body_ += chunk;
+        }
+        if (progress_ && !chunk.isEmpty()) {
+            progress_(count_);
         }
     }
 
@@ -63,6 +69,7 @@ private:
     QNetworkReply& reply_;
     std::optional<qint64> maximum_;
     bool discard_;
+    std::function<void(qint64)> progress_;
     QByteArray body_;
     qint64 count_ = 0;
     bool tooLarge_ = false;

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -33,6 +34,8 @@ struct HttpRequest {
     std::optional<qint64> maximumBytes;
     // Reads the body in chunks and keeps none of it.
     bool discardBody = false;
+    // Told the body bytes read so far, each time more have come.
+    std::function<void(qint64 received)> progress;
     // How many redirects to https may be followed, each repeating this request at the new address. With
     // none, a 3xx is the answer; a redirect to any other scheme, or one past the last hop, is the answer too.
     int redirects = 0;

@@ -10,6 +10,7 @@ public:
     bool isTrusted() override { return true; }
     bool requestTrust() override { return true; }
     bool isSecureInputEnabled() override { return false; }
+    bool openSettings() override { return false; }
 };
 
 } // namespace corvelle

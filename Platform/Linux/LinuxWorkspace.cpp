@@ -3,6 +3,9 @@
 #include "FileIcons.h"
 #include "RecentlyUsedFile.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -227,6 +230,24 @@ bool LinuxWorkspace::open(const QUrl& url) {
     }
     // A URL, never a bare path, so the argument cannot be read as an option.
     return QProcess::startDetached(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)});
+}
+
+void LinuxWorkspace::revealFile(const QString& path) {
+    const QUrl file = QUrl::fromLocalFile(path);
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList{file.toString(QUrl::FullyEncoded)} << QString();
+    // Asked without waiting: a file manager that takes its time must not hold up the window.
+    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [this, folder = QUrl::fromLocalFile(QFileInfo(path).absolutePath())](
+                         QDBusPendingCallWatcher* finished) {
+                         if (finished->isError()) {
+                             open(folder);
+                         }
+                         finished->deleteLater();
+                     });
 }
 
 std::optional<RunningApplication> LinuxWorkspace::frontmostApplication() const {

@@ -26,6 +26,7 @@ public:
 
     void openApplication(const QUrl& bundleURL, OpenCompletion completion) override;
     bool open(const QUrl& url) override;
+    void revealFile(const QString& path) override;
 
     std::optional<RunningApplication> frontmostApplication() const override;
     bool isHidden(const RunningApplication& application) const override;

@@ -9,6 +9,7 @@ const QString fileName = QStringLiteral("accessibility.json");
 const QString trustedKey = QStringLiteral("trusted");
 const QString secureInputKey = QStringLiteral("secureInput");
 const QString promptsKey = QStringLiteral("prompts");
+const QString settingsOpeningsKey = QStringLiteral("settingsOpenings");
 
 // Only a real true counts: a member of another type grants nothing.
 bool isTrue(const QJsonObject& object, const QString& key) {
@@ -40,6 +41,17 @@ bool SimulatedAccessibilityTrust::isSecureInputEnabled() {
     return isTrue(file_.readObject(), secureInputKey);
 }
 
+bool SimulatedAccessibilityTrust::openSettings() {
+    try {
+        file_.updateObject([](QJsonObject& object) {
+            object.insert(settingsOpeningsKey, object.value(settingsOpeningsKey).toInt() + 1);
+        });
+    } catch (const FileError&) {
+        return false;
+    }
+    return true;
+}
+
 void SimulatedAccessibilityTrust::setTrusted(const QString& stateFolder, bool trusted) {
     SimulatedStateFile(stateFolder, fileName).updateObject([&](QJsonObject& object) {
         object.insert(trustedKey, trusted);
@@ -54,6 +66,10 @@ void SimulatedAccessibilityTrust::setSecureInput(const QString& stateFolder, boo
 
 int SimulatedAccessibilityTrust::prompts(const QString& stateFolder) {
     return SimulatedStateFile(stateFolder, fileName).readObject().value(promptsKey).toInt();
+}
+
+int SimulatedAccessibilityTrust::settingsOpenings(const QString& stateFolder) {
+    return SimulatedStateFile(stateFolder, fileName).readObject().value(settingsOpeningsKey).toInt();
 }
 
 } // namespace corvelle

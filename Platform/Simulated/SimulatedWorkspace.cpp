@@ -114,6 +114,10 @@ bool SimulatedWorkspace::open(const QUrl& url) {
     return true;
 }
 
+void SimulatedWorkspace::revealFile(const QString& path) {
+    record(QStringLiteral("reveal"), path);
+}
+
 std::optional<RunningApplication> SimulatedWorkspace::frontmostApplication() const {
     if (!frontmost_) {
         return std::nullopt;

@@ -16,8 +16,8 @@ namespace corvelle {
 // come from the entry files of the XDG folders, as on the Linux desktop.
 //
 // With a state folder every recorded event is also appended, as one JSON object per line
-// ({"action": "launch" | "activate" | "open" | "hide", "target": path or URL}), to "workspace-events.jsonl"
-// in that folder, so a test can follow a program that runs in another process.
+// ({"action": "launch" | "activate" | "open" | "reveal" | "hide", "target": path or URL}), to
+// "workspace-events.jsonl" in that folder, so a test can follow a program that runs in another process.
 class SimulatedWorkspace : public Workspace {
 public:
     struct Event {
@@ -45,6 +45,7 @@ public:
 
     void openApplication(const QUrl& bundleURL, OpenCompletion completion) override;
     bool open(const QUrl& url) override;
+    void revealFile(const QString& path) override;
 
     std::optional<RunningApplication> frontmostApplication() const override;
     bool isHidden(const RunningApplication& application) const override;

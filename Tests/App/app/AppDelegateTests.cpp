@@ -18,6 +18,9 @@
 #include "settings/SettingsDocument.h"
 #include "store/StoreWorld.h"
 #include "support/SupportService.h"
+#include "update/ScriptedUpdateDriver.h"
+#include "update/UpdateFeedWorld.h"
+#include "update/UpdateFrameworkDriver.h"
 #include "update/UpdateService.h"
 #include "wheel/WheelController.h"
 #include "wheel/WheelDiagram.h"
@@ -30,6 +33,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
 
@@ -58,16 +62,6 @@ public:
 
 private:
     Log& log_;
-};
-
-class ScriptedUpdates final : public UpdateService {
-public:
-    using UpdateService::setAvailableVersion;
-    using UpdateService::setCanCheckForUpdates;
-    void start() override { ++starts; }
-    void checkForUpdates() override { ++checks; }
-    int starts = 0;
-    int checks = 0;
 };
 
 class LoggingAnalytics final : public AnalyticsService {
@@ -137,9 +131,22 @@ public:
                                         .existingInstallation = existingInstallation});
         };
         collaborators.makeUpdates = [this] {
-            auto scripted = std::make_unique<ScriptedUpdates>();
-            updates = scripted.get();
-            return scripted;
+            if (makeUpdates) {
+                auto service = makeUpdates();
+                updates = service.get();
+                return service;
+            }
+            UpdateService::Collaborators services;
+            services.makeDriver = [this](UpdaterDelegate&, StandardUserDriverDelegate&) {
+                auto scripted = std::make_unique<test::ScriptedUpdateDriver>();
+                scripted->canCheck = false;
+                scripted->automatic = true;
+                updateDriver = scripted.get();
+                return scripted;
+            };
+            auto service = std::make_unique<UpdateService>(test::configuredBundle(), std::move(services));
+            updates = service.get();
+            return service;
         };
         collaborators.makeWheel = [this](Store& store) {
             return std::make_unique<WheelController>(store, WheelController::Services(hyper.platform));
@@ -193,7 +200,11 @@ public:
     ActivationPolicyRecorder activation;
     Log log;
     LoggingAnalytics* analytics = nullptr;
-    ScriptedUpdates* updates = nullptr;
+    // Replaces the service over a scripted driver.
+    std::function<std::unique_ptr<UpdateService>()> makeUpdates;
+    UpdateService* updates = nullptr;
+    // Made when the delegate starts the service.
+    test::ScriptedUpdateDriver* updateDriver = nullptr;
     std::optional<bool> supportExisting;
     std::unique_ptr<AppDelegate> delegate;
 };
@@ -292,24 +303,28 @@ TEST_F(Shell, TheUpdateEntriesFollowTheUpdateService) {
     EXPECT_EQ(item.length(), StatusItem::Length::square);
     EXPECT_EQ(item.toolTip(), delegate->store().activationToolTip());
 
-    updates->setAvailableVersion(QStringLiteral("2.1"));
+    ASSERT_NE(updateDriver, nullptr);
+    EXPECT_EQ(updateDriver->starts, 1);
+    EXPECT_EQ(updateDriver->backgroundChecks, 1);
+    const UpdateFeedItem found{QStringLiteral("2.1"), QStringLiteral("210"), QUrl(), 1, {}, std::nullopt};
+    updates->willHandleShowingUpdate(false, found, UserUpdateState{false});
     EXPECT_EQ(item.length(), StatusItem::Length::variable);
     EXPECT_EQ(item.title(), QStringLiteral(" •"));
     EXPECT_EQ(item.toolTip(), QStringLiteral("Corvelle 2.1 已可更新 · 点击菜单查看"));
     EXPECT_TRUE(openStatusMenu().contains(QStringLiteral("更新至 2.1… (off)")));
     closeStatusMenu();
 
-    updates->setCanCheckForUpdates(true);
+    updateDriver->update(true);
     EXPECT_TRUE(openStatusMenu().contains(QStringLiteral("更新至 2.1…")));
     statusMenuAction(QStringLiteral("checkForUpdates"))->trigger();
     closeStatusMenu();
-    EXPECT_EQ(updates->checks, 1);
+    EXPECT_EQ(updateDriver->checks, 1);
 
-    updates->setAvailableVersion(std::nullopt);
+    updates->didReceiveUserAttentionForUpdate(found);
     EXPECT_EQ(item.length(), StatusItem::Length::square);
     EXPECT_EQ(item.title(), QString());
     EXPECT_EQ(item.toolTip(), delegate->store().activationToolTip());
-    EXPECT_EQ(updates->starts, 1);
+    EXPECT_EQ(updateDriver->starts, 1);
 }
 
 TEST_F(Shell, TheStatusMenuAndToolTipNameTheChordsKeyForTheLayoutInUse) {
@@ -496,6 +511,103 @@ TEST_F(Shell, TheUpdateHooksPauseTheHyperKeyAndSaveEverything) {
 
     updates->didEndInstallationAttempt();
     EXPECT_TRUE(waitUntil([this] { return delegate->store().hyperKey().isActive(); }));
+}
+
+TEST_F(Shell, AnUpdateFoundByAScheduledCheckIsMarkedAndOnlyAVerifiedPackageIsHandedOver) {
+    test::UpdateFeedWorld feed;
+    const QByteArray package = QByteArray("!<arch>\ndebian-binary   ") + QByteArray(4000, '\x7f');
+    feed.serveRelease("990", "9.9", package);
+    test::TestRoute tampered;
+    tampered.body = QByteArray(package).replace(30, 1, "x");
+    feed.server.route("/corvelle_9.9.deb", tampered);
+
+    const auto settings = std::make_shared<QSettings>(storeWorld.data.file(QStringLiteral("updater.ini")),
+                                                      QSettings::IniFormat);
+    settings->setValue(QStringLiteral("update/automaticallyChecksForUpdates"), true);
+    // What was true the moment the package was handed over.
+    struct HandOver {
+        QUrl url;
+        bool hyperKeyActive = true;
+        bool settingsSaved = false;
+        Log saved;
+    };
+    std::optional<HandOver> handedOver;
+    makeUpdates = [&] {
+        Updater::Options options;
+        options.feedURL = feed.feedURL();
+        options.publicKey = feed.publicKey();
+        options.runningVersion = QStringLiteral("100");
+        options.displayVersion = QStringLiteral("1.0");
+        options.userAgent = QStringLiteral("Corvelle/1.0");
+        options.settings = settings;
+        options.downloadFolder = storeWorld.data.file(QStringLiteral("Updates"));
+        options.open = [this, &handedOver](const QUrl& url) {
+            handedOver = HandOver{url, delegate->store().hyperKey().isActive(),
+                                  QFile::exists(storeWorld.settingsPath()), log};
+            return storeWorld.workspace->open(url);
+        };
+        UpdateService::Collaborators services;
+        services.installationIdentity = std::make_unique<UpdateInstallationIdentity>(
+            storeWorld.data.file(QStringLiteral("update-installation.json")));
+        services.makeDriver = [options](UpdaterDelegate& updaterDelegate,
+                                        StandardUserDriverDelegate& userDelegate) {
+            return std::make_unique<UpdateFrameworkDriver>(options, updaterDelegate, userDelegate);
+        };
+        return std::make_unique<UpdateService>(test::configuredBundle(feed.feedURL()), std::move(services));
+    };
+    SimulatedAccessibilityTrust::setTrusted(hyper.state(), true);
+    settle({}, true);
+    launch();
+    ASSERT_TRUE(delegate->store().hyperKey().isActive());
+    StatusItem& item = *delegate->statusItem();
+    ASSERT_TRUE(waitUntil([&item] { return item.title() == QStringLiteral(" •"); }));
+    EXPECT_EQ(item.toolTip(), QStringLiteral("Corvelle 9.9 已可更新 · 点击菜单查看"));
+    EXPECT_TRUE(openStatusMenu().contains(QStringLiteral("更新至 9.9…")));
+    EXPECT_EQ(feed.server.requests().back().query.left(16), "installation_id=");
+
+    Updater& updater = dynamic_cast<UpdateFrameworkDriver&>(*updates->driver()).updater();
+    const auto click = [&updater](const QString& title) {
+        for (QPushButton* button : updater.userDriver().window()->findChildren<QPushButton*>()) {
+            if (button->accessibleName() == title) {
+                button->click();
+                return;
+            }
+        }
+        FAIL() << title.toStdString();
+    };
+    statusMenuAction(QStringLiteral("checkForUpdates"))->trigger();
+    closeStatusMenu();
+    ASSERT_NE(updater.userDriver().window(), nullptr) << "the waiting update comes to the front";
+    EXPECT_EQ(item.title(), QString());
+    click(QStringLiteral("安装更新"));
+    ASSERT_TRUE(waitUntil([&updater] {
+        QDialog* window = updater.userDriver().window();
+        return window && window->findChildren<QPushButton*>().size() == 1 &&
+               window->findChildren<QPushButton*>()[0]->accessibleName() == QStringLiteral("好");
+    }));
+    click(QStringLiteral("好"));
+    ASSERT_TRUE(waitUntil([&updater] { return !updater.sessionInProgress(); }));
+    EXPECT_EQ(handedOver.has_value(), false) << "a package that does not match is never handed over";
+    EXPECT_TRUE(storeWorld.workspace->events().isEmpty());
+    EXPECT_TRUE(delegate->store().hyperKey().isActive());
+
+    test::TestRoute genuine;
+    genuine.body = package;
+    feed.server.route("/corvelle_9.9.deb", genuine);
+    log.clear();
+    QFile::remove(storeWorld.settingsPath());
+    delegate->checkForUpdates();
+    ASSERT_TRUE(waitUntil([&updater] { return updater.userDriver().window() != nullptr; }));
+    click(QStringLiteral("安装更新"));
+    ASSERT_TRUE(waitUntil([&handedOver] { return handedOver.has_value(); }));
+    EXPECT_FALSE(handedOver->hyperKeyActive) << "the hyper key pauses before the hand-over";
+    EXPECT_TRUE(handedOver->settingsSaved);
+    EXPECT_EQ(handedOver->saved, Log({"analytics.save", "feedback.save"}));
+    EXPECT_EQ(storeWorld.workspace->events(),
+              QList<SimulatedWorkspace::Event>({{QStringLiteral("open"), handedOver->url.toString()}}));
+    EXPECT_EQ(test::readAll(handedOver->url.toLocalFile()), package);
+    EXPECT_TRUE(waitUntil([this] { return delegate->store().hyperKey().isActive(); }))
+        << "the attempt has ended";
 }
 
 // The mean lightness of a widget as it draws itself, 0 black to 1 white.

@@ -1,6 +1,7 @@
 #include "EventLoopWait.h"
 #include "QtPrinters.h"
 #include "Simulated/SimulatedAccessibilityTrust.h"
+#include "Simulated/SimulatedWorkspace.h"
 #include "guides/SuperKeyOnboardingModel.h"
 #include "hyperkey/HyperKeyController.h"
 #include "mainwindow/MainWindowWorld.h"
@@ -59,8 +60,7 @@ struct GuideWorld {
             SuperKeyOnboardingModel::System{
                 .trust = trust,
                 .workspace = *world.platform().workspace,
-                .openPermissionSettings = [this] { events.push_back("settings"); },
-                .revealApplication = [this] { events.push_back("reveal"); },
+                .explainPermission = [this] { events.push_back("explained"); },
                 .timers = timer == Timer::real ? RepeatingTimerFactory(RepeatingTimer::start)
                                                : [this](double seconds, std::function<void()> action) {
                                                      interval = seconds;
@@ -73,6 +73,7 @@ struct GuideWorld {
 
     QString state() const { return world.storeWorld.hyper.state(); }
     int prompts() const { return SimulatedAccessibilityTrust::prompts(state()); }
+    int settingsOpenings() const { return SimulatedAccessibilityTrust::settingsOpenings(state()); }
     long count(const char* event) const {
         return std::count(events.begin(), events.end(), std::string(event));
     }
@@ -93,7 +94,8 @@ TEST(SuperKeyOnboardingModel, UntrustedItPromptsOpensTheSettingsWaitsAndFinishes
 
     guide.model->primaryAction();
     EXPECT_EQ(guide.prompts(), 1);
-    EXPECT_EQ(guide.events, std::vector<std::string>{"settings"});
+    EXPECT_EQ(guide.settingsOpenings(), 1);
+    EXPECT_TRUE(guide.events.empty()) << "the Simulated system has settings of its own to open";
     EXPECT_TRUE(guide.model->requestedPermission());
     EXPECT_TRUE(guide.world.store->showingHyperKeyAuthorization());
 
@@ -116,6 +118,7 @@ TEST(SuperKeyOnboardingModel, TrustedFromTheStartItFinishesAtOnceWithoutPromptOr
     guide.model->primaryAction();
     EXPECT_EQ(guide.events, std::vector<std::string>{"enable"});
     EXPECT_EQ(guide.prompts(), 0);
+    EXPECT_EQ(guide.settingsOpenings(), 0);
     EXPECT_TRUE(guide.world.store->config().hyperKey.enabled);
 }
 
@@ -165,8 +168,12 @@ TEST(SuperKeyOnboardingModel, TheHelpTopicsSettingsButtonLeavesTheHelpAndARechec
     EXPECT_FALSE(guide.model->showingHelp());
     EXPECT_TRUE(guide.model->requestedPermission());
     EXPECT_EQ(guide.prompts(), 1);
+    EXPECT_EQ(guide.settingsOpenings(), 1);
     guide.model->locateApplication();
-    EXPECT_EQ(guide.events, (std::vector<std::string>{"settings", "reveal"}));
+    const auto& workspace = static_cast<const SimulatedWorkspace&>(*guide.world.platform().workspace);
+    ASSERT_FALSE(workspace.events().isEmpty());
+    EXPECT_EQ(workspace.events().back(),
+              (SimulatedWorkspace::Event{QStringLiteral("reveal"), QCoreApplication::applicationFilePath()}));
 
     guide.model->openHelp();
     SimulatedAccessibilityTrust::setTrusted(guide.state(), true);
@@ -180,7 +187,7 @@ TEST(SuperKeyOnboardingModel, InReviewNothingPromptsOrFinishesAndDoneCloses) {
     guide.model->openPermissionSettings();
     EXPECT_EQ(guide.prompts(), 0);
     EXPECT_FALSE(guide.model->requestedPermission());
-    EXPECT_EQ(guide.events, std::vector<std::string>{"settings"}) << "the settings open without a prompt";
+    EXPECT_EQ(guide.settingsOpenings(), 1) << "the settings open without a prompt";
 
     SimulatedAccessibilityTrust::setTrusted(guide.state(), true);
     guide.tick();
@@ -203,6 +210,27 @@ TEST(SuperKeyOnboardingModel, TakenAwayItStopsWaitingAndNoLaterTickFinishes) {
     guide.tick();
     guide.model->primaryAction();
     EXPECT_EQ(guide.count("enable"), 0);
+}
+
+// A system without settings of its own for the permission, as on Linux.
+class SettingsLessTrust final : public AccessibilityTrust {
+public:
+    bool isTrusted() override { return false; }
+    bool requestTrust() override { return false; }
+    bool isSecureInputEnabled() override { return false; }
+    bool openSettings() override { return false; }
+};
+
+TEST(SuperKeyOnboardingModel, WithoutSettingsForThePermissionTheProgramExplainsItItself) {
+    test::MainWindowWorld world;
+    SettingsLessTrust trust;
+    int explanations = 0;
+    SuperKeyOnboardingModel model(*world.store, true, {},
+                                  {.trust = trust,
+                                   .workspace = *world.platform().workspace,
+                                   .explainPermission = [&] { ++explanations; }});
+    model.openPermissionSettings();
+    EXPECT_EQ(explanations, 1);
 }
 
 TEST(SuperKeyOnboardingModel, BecomingActiveReadsTheTrustEvenWithNothingRequested) {

@@ -35,7 +35,8 @@ void ScriptedSupport::finishPreparations() {
     Q_EMIT preparationsFinished();
 }
 
-MainWindowWorld::MainWindowWorld(const std::optional<QByteArray>& settingsFile)
+MainWindowWorld::MainWindowWorld(const std::optional<QByteArray>& settingsFile,
+                                 const std::function<void(const StoreWorld&)>& beforeStart)
     : editorEntry(DesktopFixture::addEntry(
           storeWorld.desktop.systemApplications(), QStringLiteral("org.example.Editor.desktop"),
           QStringLiteral("Name=文本编辑器\nExec=editor\nIcon=") +
@@ -43,6 +44,9 @@ MainWindowWorld::MainWindowWorld(const std::optional<QByteArray>& settingsFile)
       store([&] {
           AtomicFile::write(storeWorld.settingsPath(),
                             settingsFile.value_or(SettingsDocument::encode(settled(editor()))));
+          if (beforeStart) {
+              beforeStart(storeWorld);
+          }
           return storeWorld.makeStore();
       }()),
       support(storeWorld.data.file(QStringLiteral("Support")), &now, true), alerts(*store) {}

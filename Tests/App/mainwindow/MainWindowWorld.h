@@ -50,8 +50,10 @@ Q_SIGNALS:
 // application with its icon in the north slot), the Simulated platform, the scripted support service, the
 // one alert presenter and the window's four actions counted.
 struct MainWindowWorld {
-    // `settingsFile`: what the settings file holds instead of the settled settings.
-    explicit MainWindowWorld(const std::optional<QByteArray>& settingsFile = std::nullopt);
+    // `settingsFile`: what the settings file holds instead of the settled settings; `beforeStart` prepares
+    // the data folder further before the store starts.
+    explicit MainWindowWorld(const std::optional<QByteArray>& settingsFile = std::nullopt,
+                             const std::function<void(const StoreWorld&)>& beforeStart = {});
 
     // The settings the store starts with: onboarding complete, the ordinary chord, the hyper key off.
     static Configuration settled(const LaunchItem& north);

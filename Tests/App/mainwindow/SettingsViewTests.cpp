@@ -4,6 +4,8 @@
 #include "applications/ApplicationShortcutsView.h"
 #include "applications/LaunchItemPickerView.h"
 #include "applications/SlotEditorView.h"
+#include "guides/FirstRunSetupView.h"
+#include "guides/SetupButton.h"
 #include "guides/SuperKeyOnboardingView.h"
 #include "guides/UsageHelpView.h"
 #include "keys/ShortcutChoicePicker.h"
@@ -222,9 +224,10 @@ TEST(SettingsView, TheGuideLinkClosesThePopoverBeforeTheReviewOpens) {
     ASSERT_TRUE(world.presents(P::guideReview));
     EXPECT_TRUE(world.store->showingGuideReview());
 
-    auto* sheet = qobject_cast<NoticeSheet*>(world.view.presentedWindow());
+    auto* sheet = qobject_cast<FirstRunSetupView*>(world.view.presentedWindow());
     ASSERT_NE(sheet, nullptr);
-    QTest::mouseClick(sheet->button(QStringLiteral("完成")), Qt::LeftButton);
+    EXPECT_TRUE(sheet->model().reviewOnly());
+    QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !world.view.presented(); }));
     EXPECT_FALSE(world.store->showingGuideReview());
 
@@ -337,9 +340,11 @@ TEST(SettingsView, SheetsThatMustStayOpenRefuseEscTheCloseButtonAndReject) {
     ASSERT_TRUE(world.presents(P::firstRunGuide));
     refusesToClose("first-run guide");
     EXPECT_TRUE(world.store->showingSuperKeyGuide());
-    QTest::mouseClick(
-        qobject_cast<NoticeSheet*>(world.view.presentedWindow())->button(QStringLiteral("开始使用")),
-        Qt::LeftButton);
+    // Return through its three steps finishes it with the ordinary chord.
+    QDialog* guide = world.view.presentedWindow();
+    for (int step = 0; step < 3; ++step) {
+        QTest::keyClick(guide, Qt::Key_Return);
+    }
     ASSERT_TRUE(waitUntil([&] { return !world.view.presented(); }));
     EXPECT_TRUE(world.store->config().hasCompletedOnboarding);
 
