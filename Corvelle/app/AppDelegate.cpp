@@ -71,6 +71,7 @@ AppDelegate::AppDelegate(Platform& platform, AppDelegateCollaborators collaborat
     windows_ = std::make_unique<AppWindows>(AppWindows::Hosts{
         .makeSettingsView = [this] { return makeSettingsView(); },
         .feedback = *feedback_,
+        .workspace = *platform_.workspace,
         .support = *support_,
         .dismissWheel = [this] { dismissWheel(); },
         .activation = *collaborators_.activation,

@@ -46,9 +46,9 @@ void AppWindows::presentSettings() {
 void AppWindows::showFeedback() {
     hosts_.dismissWheel();
     if (!feedbackWindow_) {
-        feedbackWindow_ =
-            makeWindow(QStringLiteral("Corvelle · 反馈与建议"), new FeedbackView(hosts_.feedback), {780, 710},
-                       {.miniaturizable = true, .resizable = true});
+        feedbackWindow_ = makeWindow(QStringLiteral("Corvelle · 反馈与建议"),
+                                     new FeedbackView(hosts_.feedback, hosts_.workspace), {780, 710},
+                                     {.miniaturizable = true, .resizable = true});
         feedbackWindow_->setMinimumContentSize({740, 670});
         feedbackWindow_->center();
     }

@@ -31,6 +31,8 @@ public:
         // Makes the main window's view, once.
         std::function<QWidget*()> makeSettingsView;
         FeedbackStore& feedback;
+        // Opens a ticket's screenshots.
+        Workspace& workspace;
         SupportService& support;
         // Closes a shown wheel; every way of showing a window calls it first.
         std::function<void()> dismissWheel;

@@ -25,11 +25,11 @@ class FirstRunModel : public QObject {
 public:
     struct Actions {
         // Closes the review.
-        std::function<void()> onClose;
+        std::function<void()> onClose = {};
         // Opens the main window's application-shortcuts page.
-        std::function<void()> onShowApplicationShortcuts;
+        std::function<void()> onShowApplicationShortcuts = {};
         // Explains the permission where the system has no settings list to open.
-        std::function<void()> explainPermission;
+        std::function<void()> explainPermission = {};
     };
 
     // The draft comes from the store's saved one outside review, else from the settings in force. The store,

@@ -175,6 +175,14 @@ void SettingsSegmentedControl::refresh() {
     update();
 }
 
+void SettingsSegmentedControl::setSegmentTitle(int index, const QString& title) {
+    SegmentButton* segment = segments_[index];
+    segment->setText(title);
+    segment->setAccessibleName(title);
+    updateGeometry();
+    segment->update();
+}
+
 void SettingsSegmentedControl::choose(int index) {
     selection_.set(index);
     refresh();

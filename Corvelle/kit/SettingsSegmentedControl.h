@@ -38,6 +38,9 @@ public:
     // The segment under the pointer.
     std::optional<int> hoveredIndex() const { return hovered_; }
 
+    // Renames a segment, as when a count in its title changes.
+    void setSegmentTitle(int index, const QString& title);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -63,6 +63,7 @@ protected:
         windows = std::make_unique<AppWindows>(AppWindows::Hosts{
             .makeSettingsView = [] { return new QWidget; },
             .feedback = feedback,
+            .workspace = workspace,
             .support = support,
             .dismissWheel = [this] { events.push_back("dismiss"); },
             .activation = activation,
@@ -78,6 +79,7 @@ protected:
 
     test::FeedbackWorld feedbackWorld;
     CountingFeedbackStore feedback{feedbackWorld};
+    SimulatedWorkspace workspace;
     test::TempDir folder;
     ReportedSupport support{folder.file(QStringLiteral("Support"))};
     SimulatedWorkspace workspace{folder.file(QStringLiteral("Simulated"))};
@@ -236,7 +238,8 @@ TEST_F(Windows, TheLastOpenWindowToCloseReturnsToTheStatusArea) {
     windows->feedbackWindow()->showNormal();
     windows->feedbackWindow()->close();
     EXPECT_EQ(activation.policy(), ActivationPolicy::accessory);
-    EXPECT_EQ(feedback.saves, 4) << "every close saves the feedback archive";
+    EXPECT_EQ(feedback.saves, 5)
+        << "every close saves the feedback archive, the feedback window's also as its view leaves the screen";
 }
 
 TEST_F(Windows, ClosingAnyWindowSavesTheFeedbackArchive) {
