@@ -75,7 +75,6 @@ AppDelegate::AppDelegate(Platform& platform, AppDelegateCollaborators collaborat
         .support = *support_,
         .dismissWheel = [this] { dismissWheel(); },
         .activation = *collaborators_.activation,
-        .workspace = *platform_.workspace,
         .mainMenu = mainMenu_,
         .keyEquivalents = keyEquivalents_,
     });

@@ -31,14 +31,12 @@ public:
         // Makes the main window's view, once.
         std::function<QWidget*()> makeSettingsView;
         FeedbackStore& feedback;
-        // Opens a ticket's screenshots.
+        // Opens a ticket's screenshots and the about window's e-mail link.
         Workspace& workspace;
         SupportService& support;
         // Closes a shown wheel; every way of showing a window calls it first.
         std::function<void()> dismissWheel;
         ActivationPolicyRecorder& activation;
-        // Opens the about window's e-mail link.
-        Workspace& workspace;
         // The main menu, in the main window's menu bar.
         QList<QMenu*> mainMenu;
         // The main menu's actions that the other windows keep without its bar.

@@ -40,7 +40,7 @@ public:
         // Reveals the program in the file manager, and gives its icon when our own cannot be read.
         Workspace& workspace;
         // Where the system has no settings for the permission: the program's own explanation.
-        std::function<void()> explainPermission;
+        std::function<void()> explainPermission = {};
         RepeatingTimerFactory timers = RepeatingTimer::start;
     };
 

@@ -451,9 +451,9 @@ void SuperKeyOnboardingView::rebuildHelp() {
         topics->addWidget(
             new SettingsDisclosure(title, std::nullopt, std::nullopt, true, std::nullopt, body, list));
     };
-    const auto paragraph = [](const QString& content) {
-        return [content](QWidget* parent) -> QWidget* {
-            QLabel* label = text(content, 12, QFont::Normal, Ink::secondaryText, parent);
+    const auto paragraph = [](const QString& words) {
+        return [words](QWidget* parent) -> QWidget* {
+            QLabel* label = text(words, 12, QFont::Normal, Ink::secondaryText, parent);
             label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
             return label;
         };

@@ -67,7 +67,6 @@ protected:
             .support = support,
             .dismissWheel = [this] { events.push_back("dismiss"); },
             .activation = activation,
-            .workspace = workspace,
             .mainMenu = mainMenu,
             .keyEquivalents = mainMenu[0]->actions(),
         });
@@ -82,7 +81,6 @@ protected:
     SimulatedWorkspace workspace;
     test::TempDir folder;
     ReportedSupport support{folder.file(QStringLiteral("Support"))};
-    SimulatedWorkspace workspace{folder.file(QStringLiteral("Simulated"))};
     ActivationPolicyRecorder activation;
     QList<QMenu*> mainMenu;
     std::vector<std::string> events;
