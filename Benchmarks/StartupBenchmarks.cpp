@@ -65,7 +65,6 @@ public:
         collaborators_ = services_->delegateCollaborators();
         collaborators_.arguments = QStringList{QStringLiteral("corvelle")};
         collaborators_.userDefaults = std::make_unique<QSettings>(defaultsPath(), QSettings::IniFormat);
-        collaborators_.instanceLockFile = dir_.filePath(QStringLiteral("corvelle.lock"));
         collaborators_.exitRunLoop = [] {};
     }
 

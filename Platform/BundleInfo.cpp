@@ -1,5 +1,7 @@
 #include "BundleInfo.h"
 
+#include "foundation/RegularFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -21,11 +23,17 @@ const BundleInfo& BundleInfo::main() {
 
 BundleInfo BundleInfo::load(const QString& path) {
     const QString folder = QFileInfo(path).path();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return BundleInfo({}, folder);
+    std::optional<QByteArray> bytes;
+    if (path.startsWith(u':')) {
+        // Compiled into the program.
+        QFile resource(path);
+        if (resource.open(QIODevice::ReadOnly)) {
+            bytes = resource.readAll();
+        }
+    } else {
+        bytes = RegularFile::read(path);
     }
-    return BundleInfo(QJsonDocument::fromJson(file.readAll()).object(), folder);
+    return BundleInfo(bytes ? QJsonDocument::fromJson(*bytes).object() : QJsonObject(), folder);
 }
 
 std::optional<QString> BundleInfo::string(const QString& key) const {

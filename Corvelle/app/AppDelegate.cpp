@@ -125,15 +125,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     if (terminated_) {
         return;
     }
-    instanceLock_ = std::make_unique<SingleInstanceLock>(collaborators_.instanceLockFile);
-    if (instanceLock_->state() == SingleInstanceLock::State::heldElsewhere) {
-        // What this copy read is stale by now: it must not write it back over the running copy's files.
-        secondCopy_ = true;
-        // Opening the program again shows the running copy's main window.
-        ReopenChannel::ask(collaborators_.reopenSocket, std::chrono::seconds(1));
-        terminate();
-        return;
-    }
+    // Only the copy that holds the single-instance lock gets here, so it alone listens.
     reopen_ = std::make_unique<ReopenChannel>(collaborators_.reopenSocket, [this] { showSettings(); });
 
     store_->analytics().start(store_->config());
@@ -240,9 +232,6 @@ void AppDelegate::applicationWillTerminate() {
         wheel_->shutdown();
     }
     store_->hyperKey().shutdown();
-    if (secondCopy_) {
-        return;
-    }
     saveEverything();
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Linux/SingleInstanceLock.h"
 #include "app/AppWindows.h"
 #include "store/Store.h"
 
@@ -43,7 +42,6 @@ struct AppDelegateCollaborators {
     QStringList arguments;
     // The user defaults ("hasLaunched").
     std::unique_ptr<QSettings> userDefaults;
-    QString instanceLockFile;
     // The socket on which the running copy hears a second start; none without one.
     QString reopenSocket;
     ActivationPolicyRecorder* activation = nullptr;
@@ -72,8 +70,6 @@ public:
     AppWindows& windows() const { return *windows_; }
     const QList<QMenu*>& mainMenu() const { return mainMenu_; }
     bool statusMenuIsTracking() const { return statusMenuIsTracking_; }
-    // This copy found another one running, asked it to open its main window and quit.
-    bool isSecondCopy() const { return secondCopy_; }
 
     void applicationDidFinishLaunching();
     // Runs once, however the program ends.
@@ -123,11 +119,9 @@ private:
     QList<QAction*> keyEquivalents_;
     std::unique_ptr<AppWindows> windows_;
     std::unique_ptr<WheelController> wheel_;
-    std::unique_ptr<SingleInstanceLock> instanceLock_;
     std::unique_ptr<ReopenChannel> reopen_;
     std::optional<AppearanceMode> appearance_;
     bool statusMenuIsTracking_ = false;
-    bool secondCopy_ = false;
     bool terminated_ = false;
 };
 

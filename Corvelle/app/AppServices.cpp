@@ -1,6 +1,5 @@
 #include "app/AppServices.h"
 
-#include "Linux/SingleInstanceLock.h"
 #include "LoginItem.h"
 #include "Platform.h"
 #include "analytics/AnalyticsEndpoint.h"
@@ -123,8 +122,6 @@ AppDelegateCollaborators AppServices::delegateCollaborators() {
     collaborators.arguments = QCoreApplication::arguments();
     collaborators.userDefaults =
         std::make_unique<QSettings>(QStringLiteral("Corvelle"), QStringLiteral("Corvelle"));
-    collaborators.instanceLockFile =
-        SingleInstanceLock::defaultPath(qEnvironmentVariable("XDG_RUNTIME_DIR"), dataFolder_);
     collaborators.reopenSocket = ReopenChannel::defaultPath(qEnvironmentVariable("XDG_RUNTIME_DIR"));
     collaborators.activation = &activation_;
     collaborators.exitRunLoop = [] { QCoreApplication::exit(0); };

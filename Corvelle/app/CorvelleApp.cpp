@@ -2,10 +2,12 @@
 
 #include "BundleInfo.h"
 #include "Linux/FontconfigFonts.h"
+#include "Linux/SingleInstanceLock.h"
 #include "Linux/TerminationSignals.h"
 #include "Platform.h"
 #include "app/AppDelegate.h"
 #include "app/AppServices.h"
+#include "app/ReopenChannel.h"
 #include "app/StorageMigration.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/CorvelleIdentity.h"
@@ -44,6 +46,14 @@ int CorvelleApp::main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     const QString dataFolder = CorvelleIdentity::applicationSupport();
+    // Before anything reads or writes the data folder: a second copy leaves the running copy's files alone.
+    const SingleInstanceLock instanceLock(SingleInstanceLock::defaultPath(dataFolder));
+    if (instanceLock.state() == SingleInstanceLock::State::heldElsewhere) {
+        // Opening the program again shows the running copy's main window.
+        ReopenChannel::ask(ReopenChannel::defaultPath(qEnvironmentVariable("XDG_RUNTIME_DIR")),
+                           std::chrono::seconds(1));
+        return EXIT_SUCCESS;
+    }
     try {
         StorageMigration::removeRetiredServiceState(dataFolder);
     } catch (const FileError&) {

@@ -105,8 +105,9 @@ public:
     // Final: nothing starts the key afterwards.
     void shutdown();
 
-    // The filter of the session tap.
+    // The filter of the session tap; QObject's event filter stays visible beside it.
     HyperKeyEventFilter& eventFilter() { return filter_; }
+    using QObject::eventFilter;
 
 public Q_SLOTS:
     // Decides again whether the key may run and brings it up or down; the health timer's action.

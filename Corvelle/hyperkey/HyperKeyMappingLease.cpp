@@ -7,6 +7,8 @@
 #include "InputState.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/Json.h"
+#include "foundation/ProcessIdentity.h"
+#include "foundation/RegularFile.h"
 #include "foundation/Uptime.h"
 #include "foundation/UuidText.h"
 #include "hyperkey/HyperKeySource.h"
@@ -61,6 +63,27 @@ bool processHasEnded(pid_t process) {
     return ::kill(process, 0) != 0 && errno == ESRCH;
 }
 
+// After a reboot, or once the holder died and its identifier was reused, another process may answer to the
+// identifier: the journal's boot and start time tell. A journal without them is judged by the identifier.
+bool holderHasEnded(const HyperKeyMappingJournal& journal) {
+    if (processHasEnded(journal.parent)) {
+        return true;
+    }
+    if (journal.bootID) {
+        const std::optional<QString> boot = ProcessIdentity::bootID();
+        if (boot && *boot != *journal.bootID) {
+            return true;
+        }
+    }
+    if (journal.startTime) {
+        const std::optional<std::uint64_t> start = ProcessIdentity::startTime(journal.parent);
+        if (start && *start != *journal.startTime) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 HyperKeyMappingLease::Failure::Failure(Value value) : value_(value), what_(description().toUtf8()) {}
@@ -86,7 +109,11 @@ HyperKeyMappingLease::HyperKeyMappingLease(KeyboardServices& keyboards,
     : keyboards_(keyboards), directory_(directory.value_or(defaultDirectory())),
       journalPath_(directory_ + QStringLiteral("/lease-") + UuidText::upper(QUuid::createUuid()) +
                    QStringLiteral(".json")),
-      journal_{static_cast<std::int32_t>(::getpid()), Uptime::now(), {}} {
+      journal_{static_cast<std::int32_t>(::getpid()),
+               Uptime::now(),
+               {},
+               ProcessIdentity::bootID(),
+               ProcessIdentity::startTime(::getpid())} {
     AtomicFile::createDirectories(directory_, 0700);
     {
         const std::optional<RecoveryLock> lock = RecoveryLock::acquire(directory_);
@@ -286,7 +313,7 @@ void HyperKeyMappingLease::sweep(const QString& directory, KeyboardServices& key
     for (const QString& name : *names) {
         const QString path = directory + QLatin1Char('/') + name;
         const std::optional<Journal> journal = readJournal(path);
-        if (!journal || !processHasEnded(journal->parent)) {
+        if (!journal || !holderHasEnded(*journal)) {
             continue;
         }
         if (!journal->entries.empty() && !restore(*journal, keyboards)) {
@@ -335,21 +362,12 @@ void HyperKeyMappingLease::releaseSyntheticModifiers(AccessibilityTrust& trust, 
 
 std::optional<HyperKeyMappingLease::Journal> HyperKeyMappingLease::readJournal(const QString& path) {
     // Never through a symbolic link: a journal names keyboards to change, so only a real file counts.
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (descriptor < 0) {
-        return std::nullopt;
-    }
-    QFile file;
-    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    const std::optional<QByteArray> bytes = RegularFile::read(path, RegularFile::Links::refuse);
+    if (!bytes) {
         return std::nullopt;
     }
     try {
-        return Journal::decode(bytes);
+        return Journal::decode(*bytes);
     } catch (const DecodingError&) {
         return std::nullopt;
     }

@@ -159,12 +159,12 @@ void ShortcutRecorder::RecorderButton::keyDown(const RecorderKeyReader::Event& k
                              : QStringLiteral("此键用于关闭轮盘，请换一个"));
         return;
     }
-    const KeyChord chord{isCancelKey_ ? ShortcutModifiers::none() : currentModifiers_, *input};
-    if (!isCancelKey_ && !(isHyperShortcut_ ? chord.isHyperApplicationShortcut() : chord.isValid())) {
+    const KeyChord typed{isCancelKey_ ? ShortcutModifiers::none() : currentModifiers_, *input};
+    if (!isCancelKey_ && !(isHyperShortcut_ ? typed.isHyperApplicationShortcut() : typed.isValid())) {
         setText(QStringLiteral("请同时按住修饰键"));
         return;
     }
-    pendingCompletion_ = chord;
+    pendingCompletion_ = typed;
     setText(QStringLiteral("松开按键完成…"));
 }
 
@@ -217,12 +217,12 @@ void ShortcutRecorder::RecorderButton::completeAfterRelease() {
         receivedOrdinaryKey_ = false;
         return;
     }
-    const KeyChord chord = *pendingCompletion_;
+    const KeyChord recorded = *pendingCompletion_;
     const std::function<void(const KeyChord&)> deliver = onRecord_;
     // The end of the recording is reported before its result.
     finish();
     if (deliver) {
-        deliver(chord);
+        deliver(recorded);
     }
 }
 

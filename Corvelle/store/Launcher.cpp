@@ -9,16 +9,6 @@
 
 namespace corvelle {
 
-namespace {
-
-// Only these are handed to the default handler: other schemes may start programs.
-bool isWebAddress(const QUrl& url) {
-    const QString scheme = url.scheme();
-    return scheme == u"http" || scheme == u"https";
-}
-
-} // namespace
-
 Launcher::Launcher(std::shared_ptr<Workspace> workspace, AnalyticsService& analytics,
                    QStringList preferredLanguages, Hosts hosts, QObject* parent)
     : QObject(parent), workspace_(std::move(workspace)), analytics_(analytics),
@@ -26,8 +16,9 @@ Launcher::Launcher(std::shared_ptr<Workspace> workspace, AnalyticsService& analy
 
 void Launcher::launch(const LaunchItem& item, LaunchSource source,
                       const std::optional<RunningApplication>& frontmostApplication) {
+    // A web item's URL is an http or https address with a host: other schemes may start programs.
     const std::optional<QUrl> url = item.url();
-    if (!url || (item.kind == LaunchItem::Kind::website && !isWebAddress(*url))) {
+    if (!url) {
         hosts_.showMessage(QStringLiteral("这个入口的地址无效，请重新设置。"));
         return;
     }

@@ -1,6 +1,7 @@
 #include "store/SettingsFile.h"
 
 #include "foundation/AtomicFile.h"
+#include "foundation/RegularFile.h"
 #include "foundation/UuidText.h"
 #include "settings/SettingsDocument.h"
 
@@ -13,27 +14,21 @@
 
 namespace corvelle {
 
-namespace {
-
-std::optional<QByteArray> readWholeFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return std::nullopt;
-    }
-    return bytes;
-}
-
-} // namespace
-
 SettingsFile::SettingsFile(QString path, QString draftPath, CopyFile copyFile)
     : path_(std::move(path)), draftPath_(std::move(draftPath)), copyFile_(std::move(copyFile)) {
     if (!copyFile_) {
+        // Only a regular file is copied: a named pipe or a device at the path is never opened for real.
         copyFile_ = [](const QString& source, const QString& destination) {
-            return QFile::copy(source, destination);
+            const std::optional<QByteArray> bytes = RegularFile::read(source);
+            if (!bytes) {
+                return false;
+            }
+            try {
+                AtomicFile::write(destination, *bytes);
+            } catch (const FileError&) {
+                return false;
+            }
+            return true;
         };
     }
 }
@@ -47,7 +42,7 @@ bool SettingsFile::exists() const {
 }
 
 std::optional<Configuration> SettingsFile::read() const {
-    if (const std::optional<QByteArray> bytes = readWholeFile(path_)) {
+    if (const std::optional<QByteArray> bytes = RegularFile::read(path_)) {
         try {
             return SettingsDocument::decode(*bytes).validated();
         } catch (const std::exception&) {
@@ -70,7 +65,8 @@ QString SettingsFile::setAside() {
 
 void SettingsFile::write(const Configuration& configuration) const {
     AtomicFile::createDirectories(folder(), 0700);
-    AtomicFile::write(path_, SettingsDocument::encode(configuration.validated()));
+    // Through a symbolic link (a dotfile manager's, say): its target is replaced and the link stays.
+    AtomicFile::write(AtomicFile::linkTarget(path_), SettingsDocument::encode(configuration.validated()));
 }
 
 bool SettingsFile::hasDraft() const {
@@ -78,7 +74,7 @@ bool SettingsFile::hasDraft() const {
 }
 
 std::optional<FirstRunDraft> SettingsFile::readDraft() const {
-    if (const std::optional<QByteArray> bytes = readWholeFile(draftPath_)) {
+    if (const std::optional<QByteArray> bytes = RegularFile::read(draftPath_)) {
         try {
             const FirstRunDraft draft = FirstRunDraft::decode(*bytes);
             if (draft.isValid()) {

@@ -12,7 +12,8 @@ namespace corvelle {
 
 // The store's files: the settings, read at start and written atomically, and the first-run guide's draft
 // beside them. An unreadable settings file is copied aside before anything may replace it; when it cannot be
-// copied, saving stays suspended for the life of the process, so the original is kept.
+// copied, saving stays suspended for the life of the process, so the original is kept. Only regular files are
+// read or copied: a named pipe or a folder at the path counts as unreadable and cannot be copied.
 class SettingsFile {
 public:
     // Copies a file byte for byte to a new path; false when it could not.

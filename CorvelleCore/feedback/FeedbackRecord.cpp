@@ -29,8 +29,8 @@ FeedbackRecord FeedbackRecord::fromJson(const Json::Value& value) {
     const Json::Value& object = Json::toObject(value, "record");
     return {
         .ticket = Json::required(object, "ticket",
-                                 [](const Json::Value& ticket) {
-                                     return FeedbackTicket::fromJson(ticket, FeedbackKeyForm::local);
+                                 [](const Json::Value& member) {
+                                     return FeedbackTicket::fromJson(member, FeedbackKeyForm::local);
                                  }),
         .endpoint = Json::required(object, "endpoint", Json::toString),
         .pendingSubmission = Json::required(object, "pendingSubmission", Json::toBool),

@@ -51,10 +51,9 @@ FeedbackTicket FeedbackTicket::fromJson(const Json::Value& value, FeedbackKeyFor
         .id = FeedbackKeys::required(object, "id", form, Json::toString),
         .category = FeedbackKeys::required(object, "category", form, FeedbackKeys::category),
         .body = FeedbackKeys::required(object, "body", form, Json::toString),
-        .diagnostics = FeedbackKeys::optional(object, "diagnostics", form,
-                                              [form](const Json::Value& diagnostics) {
-                                                  return FeedbackDiagnostics::fromJson(diagnostics, form);
-                                              }),
+        .diagnostics = FeedbackKeys::optional(
+            object, "diagnostics", form,
+            [form](const Json::Value& member) { return FeedbackDiagnostics::fromJson(member, form); }),
         .attachments = FeedbackKeys::required(object, "attachments", form,
                                               FeedbackKeys::listOf<FeedbackAttachment>(form)),
         .status = FeedbackKeys::required(object, "status", form, Json::toString),

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -80,6 +81,32 @@ void write(const QString& path, const QByteArray& data, std::optional<mode_t> mo
         ::fsync(dirFd);
         ::close(dirFd);
     }
+}
+
+QString linkTarget(const QString& path) {
+    // The kernel's own limit on links followed in one lookup.
+    constexpr int maximumLinks = 40;
+    QString current = path;
+    for (int followed = 0; followed <= maximumLinks; ++followed) {
+        const QByteArray native = QFile::encodeName(current);
+        struct stat info {};
+        if (::lstat(native.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return current;
+        }
+        QByteArray target(PATH_MAX, Qt::Uninitialized);
+        const ssize_t length =
+            ::readlink(native.constData(), target.data(), static_cast<size_t>(target.size()));
+        if (length < 0) {
+            throw FileError(current, errno);
+        }
+        if (length >= target.size()) {
+            throw FileError(current, ENAMETOOLONG);
+        }
+        target.truncate(length);
+        const QString next = QFile::decodeName(target);
+        current = QDir::isAbsolutePath(next) ? next : QFileInfo(current).path() + QLatin1Char('/') + next;
+    }
+    throw FileError(path, ELOOP);
 }
 
 void createDirectories(const QString& path, mode_t mode) {

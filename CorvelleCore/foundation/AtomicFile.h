@@ -23,6 +23,11 @@ namespace AtomicFile {
 // an existing file keeps its mode and a new one gets the default of the umask.
 void write(const QString& path, const QByteArray& data, std::optional<mode_t> mode = std::nullopt);
 
+// The file that a path names once the symbolic links of its last component are followed (a relative target
+// counts from the link's folder), the path itself when it names no link; writing there replaces the linked
+// file and keeps the link. The target need not exist. Throws FileError for a loop of links.
+QString linkTarget(const QString& path);
+
 // Creates the folder and every missing parent with the given mode; existing folders are left as they are.
 void createDirectories(const QString& path, mode_t mode = 0755);
 

@@ -33,13 +33,25 @@ template <typename Value, typename Raw = QStringView> struct TitledEnumerationCa
 // attributes are Derived's own type, read through row(). Text raw values compare exactly, case-sensitive.
 //
 // Derived is incomplete where this base is named, so everything that reads Derived's enumeration or table is
-// a template or has a deduced type, resolved where it is used.
+// a template or has a deduced type, resolved where it is used. Clang looks at no deduced conversion in a
+// switch or a comparison: the comparisons are this base's own, and a switch is on `Derived::Value(x)`.
 template <typename Derived> class Enumeration {
 public:
     template <typename D = Derived> constexpr Enumeration(typename D::Value value) : value_(value) {
         static_assert(std::same_as<std::underlying_type_t<typename D::Value>, std::uint8_t>);
     }
     constexpr operator auto() const { return static_cast<typename Derived::Value>(value_); }
+
+    friend constexpr bool operator==(const Enumeration&, const Enumeration&) = default;
+    // Both orders spelled out: clang 14 finds the reversed one ambiguous with the first.
+    template <typename D = Derived>
+    friend constexpr bool operator==(const Enumeration& a, typename D::Value b) {
+        return a.value_ == b;
+    }
+    template <typename D = Derived>
+    friend constexpr bool operator==(typename D::Value a, const Enumeration& b) {
+        return a == b.value_;
+    }
 
     static constexpr auto allCases() { return casesAt(std::make_index_sequence<checkedTable().size()>()); }
 

@@ -1,6 +1,7 @@
 #include "foundation/Json.h"
 
 #include <QLocale>
+#include <QStringDecoder>
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
@@ -115,7 +116,9 @@ QString toString(const Value& value, std::string_view context) {
     if (!value.IsString()) {
         fail(context, "expected a string");
     }
-    return QString::fromUtf8(value.GetString(), static_cast<qsizetype>(value.GetStringLength()));
+    // QString::fromUtf8 would drop a U+FEFF that begins the string, as if it were a byte order mark.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(value.GetString(), static_cast<qsizetype>(value.GetStringLength())));
 }
 
 const Value& toObject(const Value& value, std::string_view context) {

@@ -14,12 +14,17 @@ bool isSchemeCharacter(QChar c, bool first) {
     return letter || (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
 }
 
+// Not isxdigit: it takes no UTF-16 code unit, and its tables know nothing of them.
+bool isHexDigit(QChar c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
 bool hasValidEscapes(QStringView text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] != u'%') {
             continue;
         }
-        if (i + 2 >= text.size() || !isxdigit(text[i + 1].unicode()) || !isxdigit(text[i + 2].unicode())) {
+        if (i + 2 >= text.size() || !isHexDigit(text[i + 1]) || !isHexDigit(text[i + 2])) {
             return false;
         }
     }

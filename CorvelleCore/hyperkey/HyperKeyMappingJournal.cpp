@@ -41,6 +41,9 @@ const HyperKeyMappingJournal::Entry* HyperKeyMappingJournal::entry(std::uint64_t
 
 void HyperKeyMappingJournal::toJson(Json::Writer& out) const {
     out.beginObject();
+    if (bootID) {
+        out.key("bootID").string(*bootID);
+    }
     out.key("entries").beginArray();
     for (const Entry& e : entries) {
         e.toJson(out);
@@ -48,6 +51,9 @@ void HyperKeyMappingJournal::toJson(Json::Writer& out) const {
     out.endArray();
     out.key("heartbeat").number(heartbeat);
     out.key("parent").integer(parent);
+    if (startTime) {
+        out.key("startTime").integer(*startTime);
+    }
     out.endObject();
 }
 
@@ -59,6 +65,8 @@ HyperKeyMappingJournal HyperKeyMappingJournal::fromJson(const Json::Value& value
     for (const Json::Value& element : Json::required(object, "entries", Json::toArray)) {
         journal.entries.push_back(Entry::fromJson(element));
     }
+    journal.bootID = Json::optional(object, "bootID", Json::toString);
+    journal.startTime = Json::optional(object, "startTime", Json::toInteger<std::uint64_t>);
     return journal;
 }
 

@@ -4,6 +4,7 @@
 #include "hyperkey/HIDKeyMapping.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstdint>
 #include <optional>
@@ -28,6 +29,10 @@ struct HyperKeyMappingJournal {
     // The owner's uptime when the journal was created or last extended.
     double heartbeat = 0;
     std::vector<Entry> entries;
+    // The owner's boot and its start time in clock ticks after boot, so that another process that got the
+    // same identifier later is not taken for the owner. Journals of older versions have neither.
+    std::optional<QString> bootID = std::nullopt;
+    std::optional<std::uint64_t> startTime = std::nullopt;
 
     const Entry* entry(std::uint64_t serviceID) const;
 

@@ -20,6 +20,26 @@ std::optional<QUrl> parseUrl(const QString& text) {
     return url;
 }
 
+// The checks of a web address, on text that has its scheme: it parses, is an http or https URL with a host
+// without spaces, and carries no user information. Its parts when it passes.
+std::optional<UriComponents> acceptedWebAddress(const QString& text) {
+    const std::optional<UriComponents> parts = UriComponents::split(text);
+    if (!parts || !parseUrl(text)) {
+        return std::nullopt;
+    }
+    const QString scheme = parts->scheme.toLower();
+    if (scheme != u"http" && scheme != u"https") {
+        return std::nullopt;
+    }
+    if (!parts->hasAuthority || parts->host.isEmpty() || parts->host.contains(u' ')) {
+        return std::nullopt;
+    }
+    if (parts->hasUser || parts->hasPassword) {
+        return std::nullopt;
+    }
+    return parts;
+}
+
 QString expandingTilde(const QString& path) {
     if (path == u'~') {
         return QDir::homePath();
@@ -34,9 +54,15 @@ QString expandingTilde(const QString& path) {
 
 std::optional<QUrl> LaunchItem::url() const {
     if (kind == Kind::website) {
-        return parseUrl(target);
+        // A stored address passes the checks of a typed one: the settings file may have been edited by hand.
+        return acceptedWebAddress(target) ? parseUrl(target) : std::nullopt;
     }
-    return QUrl::fromLocalFile(QDir::current().absoluteFilePath(expandingTilde(target)));
+    // Never against the working folder, which is whatever the program was started in.
+    const QString path = expandingTilde(target);
+    if (!QDir::isAbsolutePath(path)) {
+        return std::nullopt;
+    }
+    return QUrl::fromLocalFile(path);
 }
 
 std::optional<LaunchItem> LaunchItem::website(const QString& name, const QString& address) {
@@ -44,18 +70,8 @@ std::optional<LaunchItem> LaunchItem::website(const QString& name, const QString
     if (!text.contains(QStringLiteral("://"))) {
         text.prepend(QStringLiteral("https://"));
     }
-    const std::optional<UriComponents> parts = UriComponents::split(text);
-    if (!parts || !parseUrl(text)) {
-        return std::nullopt;
-    }
-    const QString scheme = parts->scheme.toLower();
-    if (scheme != u"http" && scheme != u"https") {
-        return std::nullopt;
-    }
-    if (!parts->hasAuthority || parts->host.isEmpty() || parts->host.contains(u' ')) {
-        return std::nullopt;
-    }
-    if (parts->hasUser || parts->hasPassword) {
+    const std::optional<UriComponents> parts = acceptedWebAddress(text);
+    if (!parts) {
         return std::nullopt;
     }
     QString host = parts->host;

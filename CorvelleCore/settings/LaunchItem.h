@@ -29,8 +29,9 @@ struct LaunchItem {
     QString target;
     Kind kind = Kind::application;
 
-    // Where the item points: a file URL for applications and folders, the parsed target for web pages (none
-    // when it does not parse).
+    // Where the item points: a file URL for applications and folders, none when the target is neither an
+    // absolute path nor starts with "~"; the parsed target for web pages, none unless it passes the checks of
+    // website().
     std::optional<QUrl> url() const;
 
     // A web-page item from the text a user typed; none when it is not an http or https address with a host

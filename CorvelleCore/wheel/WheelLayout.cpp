@@ -96,7 +96,7 @@ QRectF tileRect(Direction direction) {
 QPainterPath region(Direction direction, WheelStyle style) {
     const auto [a0, a1] = sector(direction);
     QPainterPath path;
-    switch (style) {
+    switch (WheelStyle::Value(style)) {
     case WheelStyle::compass:
     case WheelStyle::petal:
     case WheelStyle::paper:
@@ -133,7 +133,7 @@ QPainterPath region(Direction direction, WheelStyle style) {
 
 QPainterPath surface(WheelStyle style) {
     QPainterPath path;
-    switch (style) {
+    switch (WheelStyle::Value(style)) {
     case WheelStyle::compass:
     case WheelStyle::aperture:
         path.addEllipse(C, surfaceRadius, surfaceRadius);

@@ -21,7 +21,7 @@ WheelPollingCadence WheelPollingCadence::choose(const Conditions& c) {
 }
 
 std::optional<double> WheelPollingCadence::interval() const {
-    switch (*this) {
+    switch (Value(*this)) {
     case stopped:
         return std::nullopt;
     case modifierFallback:

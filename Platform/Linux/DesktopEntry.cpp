@@ -1,6 +1,7 @@
 #include "DesktopEntry.h"
 
-#include <QFile>
+#include "foundation/RegularFile.h"
+
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -119,11 +120,12 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& bytes) {
 }
 
 std::optional<DesktopEntry> DesktopEntry::read(const QString& path) {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || file.size() > maximumEntrySize) {
+    const std::optional<QByteArray> bytes =
+        RegularFile::read(path, RegularFile::Links::follow, maximumEntrySize);
+    if (!bytes) {
         return std::nullopt;
     }
-    std::optional<DesktopEntry> entry = parse(file.read(maximumEntrySize));
+    std::optional<DesktopEntry> entry = parse(*bytes);
     if (!entry || entry->type != QStringLiteral("Application")) {
         return std::nullopt;
     }

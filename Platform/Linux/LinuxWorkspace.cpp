@@ -2,6 +2,8 @@
 
 #include "FileIcons.h"
 #include "RecentlyUsedFile.h"
+#include "foundation/ProcessIdentity.h"
+#include "foundation/RegularFile.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -55,26 +57,15 @@ QString processExecutable(qint64 pid) {
     return QFile::decodeName(target);
 }
 
-// The start of a process: its start in clock ticks after boot (field 22 of /proc/PID/stat) plus the boot
-// time.
+// The start of a process: its start in clock ticks after boot plus the boot time.
 std::optional<QDateTime> processStartTime(qint64 pid) {
-    if (pid <= 0) {
+    const std::optional<std::uint64_t> ticks = ProcessIdentity::startTime(pid);
+    const std::optional<QByteArray> systemStat = RegularFile::read(QStringLiteral("/proc/stat"));
+    if (!ticks || !systemStat) {
         return std::nullopt;
     }
-    QFile statFile(QStringLiteral("/proc/%1/stat").arg(pid));
-    QFile systemStat(QStringLiteral("/proc/stat"));
-    if (!statFile.open(QIODevice::ReadOnly) || !systemStat.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    const QByteArray stat = statFile.readAll();
-    // The command name in parentheses may hold spaces; the fields after it start with field 3.
-    const qsizetype close = stat.lastIndexOf(')');
-    const QList<QByteArray> fields = stat.mid(close + 1).simplified().split(' ');
-    constexpr qsizetype startTimeField = 22 - 3;
-    bool ticksOk = false;
-    const qint64 ticks = fields.value(startTimeField).toLongLong(&ticksOk);
     std::optional<qint64> bootTime;
-    for (const QByteArray& line : systemStat.readAll().split('\n')) {
+    for (const QByteArray& line : systemStat->split('\n')) {
         if (line.startsWith("btime ")) {
             bool ok = false;
             const qint64 value = line.mid(6).trimmed().toLongLong(&ok);
@@ -84,10 +75,11 @@ std::optional<QDateTime> processStartTime(qint64 pid) {
         }
     }
     const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
-    if (close < 0 || !ticksOk || !bootTime || ticksPerSecond <= 0) {
+    if (!bootTime || ticksPerSecond <= 0) {
         return std::nullopt;
     }
-    return QDateTime::fromMSecsSinceEpoch(*bootTime * 1000 + ticks * 1000 / ticksPerSecond, Qt::UTC);
+    return QDateTime::fromMSecsSinceEpoch(
+        *bootTime * 1000 + static_cast<qint64>(*ticks) * 1000 / ticksPerSecond, Qt::UTC);
 }
 
 bool processExists(qint64 pid) {

@@ -1,6 +1,7 @@
 #include "RecentlyUsedFile.h"
 
-#include <QFile>
+#include "foundation/RegularFile.h"
+
 #include <QHash>
 #include <QXmlStreamReader>
 
@@ -18,17 +19,19 @@ constexpr qint64 maximumFileSize = 64 << 20;
 
 std::optional<QDateTime> recordTime(const QXmlStreamAttributes& attributes) {
     const QString modified = attributes.value(QStringLiteral("modified")).toString();
+    QDateTime time;
     if (!modified.isEmpty()) {
-        const QDateTime time = QDateTime::fromString(modified, Qt::ISODateWithMs);
-        return time.isValid() ? std::optional(time) : std::nullopt;
+        time = QDateTime::fromString(modified, Qt::ISODateWithMs);
+    } else {
+        // Older writers kept seconds since 1970.
+        bool ok = false;
+        const qint64 seconds = attributes.value(QStringLiteral("timestamp")).toLongLong(&ok);
+        if (ok) {
+            time = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+        }
     }
-    // Older writers kept seconds since 1970.
-    bool ok = false;
-    const qint64 seconds = attributes.value(QStringLiteral("timestamp")).toLongLong(&ok);
-    if (ok) {
-        return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
-    }
-    return std::nullopt;
+    // Seconds beyond the dates QDateTime holds give an invalid time, which is no time of use.
+    return time.isValid() ? std::optional(time) : std::nullopt;
 }
 
 } // namespace
@@ -39,7 +42,9 @@ QString RecentlyUsedFile::path() {
 
 QList<RecentApplicationRecord> RecentlyUsedFile::parse(const QByteArray& xml) {
     QList<RecentApplicationRecord> records;
-    QXmlStreamReader reader(xml);
+    // The format is UTF-8; bytes that are not are read as replacement characters rather than costing the
+    // reader the whole file.
+    QXmlStreamReader reader(QString::fromUtf8(xml));
     while (!reader.atEnd()) {
         reader.readNext();
         if (!reader.isStartElement() || reader.name() != QStringLiteral("application") ||
@@ -108,12 +113,10 @@ QList<ApplicationUsage> RecentlyUsedFile::applicationUsage(const DesktopEntryInd
 }
 
 QList<ApplicationUsage> RecentlyUsedFile::read(bool includeUnused) {
-    QList<RecentApplicationRecord> records;
-    QFile file(path());
-    if (file.open(QIODevice::ReadOnly) && file.size() <= maximumFileSize) {
-        records = parse(file.readAll());
-    }
-    return applicationUsage(DesktopEntryIndex::scan(), records, includeUnused);
+    const std::optional<QByteArray> xml =
+        RegularFile::read(path(), RegularFile::Links::follow, maximumFileSize);
+    return applicationUsage(DesktopEntryIndex::scan(), xml ? parse(*xml) : QList<RecentApplicationRecord>(),
+                            includeUnused);
 }
 
 } // namespace corvelle

@@ -1,7 +1,6 @@
 #include "Linux/SingleInstanceLock.h"
 
 #include "foundation/AtomicFile.h"
-#include "foundation/CorvelleIdentity.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -13,14 +12,6 @@
 #include <unistd.h>
 
 namespace corvelle {
-
-namespace {
-
-QString lockFileName() {
-    return CorvelleIdentity::bundleIdentifier() + QStringLiteral(".lock");
-}
-
-} // namespace
 
 SingleInstanceLock::SingleInstanceLock(const QString& path) : path_(path) {
     try {
@@ -58,9 +49,8 @@ SingleInstanceLock::~SingleInstanceLock() {
     }
 }
 
-QString SingleInstanceLock::defaultPath(const QString& runtimeDirectory, const QString& dataFolder) {
-    const QString folder = runtimeDirectory.startsWith(u'/') ? runtimeDirectory : dataFolder;
-    return folder + u'/' + lockFileName();
+QString SingleInstanceLock::defaultPath(const QString& dataFolder) {
+    return dataFolder + QStringLiteral("/instance.lock");
 }
 
 } // namespace corvelle

@@ -27,9 +27,9 @@ public:
     State state() const { return state_; }
     QString path() const { return path_; }
 
-    // "com.marrowfell.corvelle.lock" in the runtime folder ($XDG_RUNTIME_DIR) when that is an absolute path,
-    // else in the data folder.
-    static QString defaultPath(const QString& runtimeDirectory, const QString& dataFolder);
+    // "instance.lock" in the data folder itself, whatever the environment: copies that share a data folder
+    // always meet at one lock.
+    static QString defaultPath(const QString& dataFolder);
 
 private:
     QString path_;

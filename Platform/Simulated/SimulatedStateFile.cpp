@@ -1,6 +1,7 @@
 #include "SimulatedStateFile.h"
 
 #include "foundation/AtomicFile.h"
+#include "foundation/RegularFile.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -44,11 +45,7 @@ private:
 };
 
 std::optional<QByteArray> readFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    return file.readAll();
+    return RegularFile::read(path);
 }
 
 } // namespace
@@ -87,8 +84,17 @@ bool SimulatedStateFile::append(const QByteArray& bytes) const {
     if (!lock.isHeld()) {
         return false;
     }
-    QFile file(path_);
-    return file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(bytes) == bytes.size();
+    // Created private, like every other file of the state, whatever the umask.
+    const int fd =
+        ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return false;
+    }
+    return file.write(bytes) == bytes.size() && file.flush();
 }
 
 QJsonObject SimulatedStateFile::readObject() const {

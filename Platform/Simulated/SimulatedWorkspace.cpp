@@ -3,6 +3,7 @@
 #include "Linux/DesktopEntryIndex.h"
 #include "Linux/FileIcons.h"
 #include "Linux/RecentlyUsedFile.h"
+#include "SimulatedStateFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,11 +65,9 @@ void SimulatedWorkspace::record(const QString& action, const QString& target) {
     if (stateFolder_.isEmpty()) {
         return;
     }
-    QFile file(QDir(stateFolder_).filePath(eventsFileName()));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        const QJsonObject line{{QStringLiteral("action"), action}, {QStringLiteral("target"), target}};
-        file.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
-    }
+    const QJsonObject line{{QStringLiteral("action"), action}, {QStringLiteral("target"), target}};
+    SimulatedStateFile(stateFolder_, eventsFileName())
+        .append(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
 }
 
 void SimulatedWorkspace::openApplication(const QUrl& bundleURL, OpenCompletion completion) {

@@ -23,6 +23,22 @@ namespace {
 
 constexpr int limitMilliseconds = 30000;
 
+// Whether the process has a handler of its own for the signal ("SigCgt" of /proc/PID/status).
+bool catchesSignal(qint64 pid, int signal) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:")) {
+            bool ok = false;
+            const qulonglong caught = line.mid(7).trimmed().toULongLong(&ok, 16);
+            return ok && (caught & (1ULL << (signal - 1))) != 0;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool eventually(const std::function<bool()>& condition) {
@@ -38,18 +54,31 @@ bool eventually(const std::function<bool()>& condition) {
     return true;
 }
 
-Machine::Machine() {
+bool xdotool(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    return process.waitForFinished(limitMilliseconds) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+Machine::Machine() : runtimeFolder_(root_.filePath(QStringLiteral("run"))) {
     EXPECT_TRUE(root_.isValid());
-    for (const QString& folder : {home(), runtimeFolder(), stateFolder()}) {
+    for (const QString& folder : {home(), *runtimeFolder_, stateFolder(), bin()}) {
         EXPECT_TRUE(QDir().mkpath(folder));
     }
-    QFile::setPermissions(runtimeFolder(),
+    QFile::setPermissions(*runtimeFolder_,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 QString Machine::reopenSocket() const {
-    return runtimeFolder() + QStringLiteral("/com.marrowfell.corvelle.") +
+    return runtimeFolder_.value_or(QString()) + QStringLiteral("/com.marrowfell.corvelle.") +
            QString::fromLocal8Bit(::getpwuid(::getuid())->pw_name) + QStringLiteral(".reopen");
+}
+
+void Machine::addProgram(const QString& name, const QByteArray& script) const {
+    const QString path = bin() + u'/' + name;
+    write(path, script);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 QProcessEnvironment Machine::environment() const {
@@ -60,11 +89,12 @@ QProcessEnvironment Machine::environment() const {
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home() + QStringLiteral("/.cache"));
     // No applications of the machine running the tests.
     environment.insert(QStringLiteral("XDG_DATA_DIRS"), systemDataFolder());
-    if (withRuntimeFolder_) {
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder());
+    if (runtimeFolder_) {
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), *runtimeFolder_);
     } else {
         environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     }
+    environment.insert(QStringLiteral("PATH"), bin() + u':' + environment.value(QStringLiteral("PATH")));
     if (simulated_) {
         environment.insert(QStringLiteral("CORVELLE_PLATFORM"), QStringLiteral("simulated"));
         environment.insert(QStringLiteral("CORVELLE_SIMULATED_STATE"), stateFolder());
@@ -99,6 +129,7 @@ bool Machine::hasLaunchedRecorded() const {
 
 ProgramRun::ProgramRun(const Machine& machine, const QStringList& arguments) {
     process_.setProcessEnvironment(machine.environment());
+    process_.setWorkingDirectory(machine.home());
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.setStandardOutputFile(QProcess::nullDevice());
     process_.start(QStringLiteral(CORVELLE_EXECUTABLE), arguments);
@@ -114,15 +145,13 @@ ProgramRun::~ProgramRun() {
 
 bool ProgramRun::waitUntilRunning(const Machine& machine) {
     const QByteArray expected = QByteArray::number(pid()) + '\n';
-    const QString lock = machine.environment().contains(QStringLiteral("XDG_RUNTIME_DIR"))
-                             ? machine.lockFile()
-                             : machine.dataFolder() + QStringLiteral("/com.marrowfell.corvelle.lock");
     return eventually([&] {
                if (process_.state() == QProcess::NotRunning) {
                    return true;
                }
-               QFile file(lock);
-               return file.open(QIODevice::ReadOnly) && file.readAll() == expected;
+               QFile file(machine.lockFile());
+               return file.open(QIODevice::ReadOnly) && file.readAll() == expected &&
+                      catchesSignal(pid(), SIGTERM);
            }) &&
            process_.state() != QProcess::NotRunning;
 }

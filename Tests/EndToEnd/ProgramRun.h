@@ -24,22 +24,26 @@ public:
     QString dataHome() const { return home() + QStringLiteral("/.local/share"); }
     QString dataFolder() const { return dataHome() + QStringLiteral("/Corvelle"); }
     QString configHome() const { return home() + QStringLiteral("/.config"); }
-    QString runtimeFolder() const { return root_.filePath(QStringLiteral("run")); }
+    // The runtime folder of the runs started from now on; none leaves XDG_RUNTIME_DIR unset.
+    std::optional<QString> runtimeFolder() const { return runtimeFolder_; }
+    void setRuntimeFolder(const std::optional<QString>& folder) { runtimeFolder_ = folder; }
     QString stateFolder() const { return root_.filePath(QStringLiteral("state")); }
-    QString lockFile() const { return runtimeFolder() + QStringLiteral("/com.marrowfell.corvelle.lock"); }
-    // Where the running copy hears a second start.
+    QString lockFile() const { return dataFolder() + QStringLiteral("/instance.lock"); }
+    // Where the running copy hears a second start, in the runtime folder.
     QString reopenSocket() const;
     QString settingsFile() const { return dataFolder() + QStringLiteral("/settings.json"); }
     // The only XDG_DATA_DIRS folder: the machine's installed applications.
     QString systemDataFolder() const { return root_.filePath(QStringLiteral("usr/share")); }
+    // Put first on the program's PATH.
+    QString bin() const { return root_.filePath(QStringLiteral("bin")); }
 
-    // Without XDG_RUNTIME_DIR the lock lives in the data folder.
-    void unsetRuntimeFolder() { withRuntimeFolder_ = false; }
     // The program runs on the Linux desktop's services instead of the Simulated platform.
     void useLinuxPlatform() { simulated_ = false; }
     // One more variable for the program's runs.
     void setEnvironment(const QString& name, const QString& value) { extra_.insert(name, value); }
     QProcessEnvironment environment() const;
+    // A shell script in bin() that stands in for a program.
+    void addProgram(const QString& name, const QByteArray& script) const;
 
     // A settings file with onboarding complete, and the record that the program was launched before.
     void writeSettledInstallation() const;
@@ -50,19 +54,20 @@ public:
 
 private:
     QTemporaryDir root_;
-    bool withRuntimeFolder_ = true;
+    std::optional<QString> runtimeFolder_;
     bool simulated_ = true;
     QProcessEnvironment extra_;
 };
 
-// One run of the real executable.
+// One run of the real executable, in the machine's home folder.
 class ProgramRun {
 public:
     ProgramRun(const Machine& machine, const QStringList& arguments = {});
     ~ProgramRun();
 
     qint64 pid() const { return process_.processId(); }
-    // Until the single-instance lock names this run; false when it ended or never got there.
+    // Until the single-instance lock names this run and the program handles the termination signals, which it
+    // does from just before its event loop starts; false when it ended or never got there.
     bool waitUntilRunning(const Machine& machine);
     // Until it ends by itself; its exit code, none when it is still running after the limit or crashed.
     std::optional<int> waitForExit();
@@ -105,5 +110,8 @@ private:
 
 // Runs until the condition holds; false when it still does not after a generous limit.
 bool eventually(const std::function<bool()>& condition);
+
+// Runs xdotool with the arguments; true when it succeeded.
+bool xdotool(const QStringList& arguments);
 
 } // namespace corvelle::test

@@ -1,5 +1,6 @@
 #include "ProgramRun.h"
 #include "Simulated/SimulatedSystemTray.h"
+#include "TempDir.h"
 #include "hyperkey/HyperKeyMappingJournal.h"
 
 #include <QDir>
@@ -70,15 +71,6 @@ TEST(Startup, TheMainWindowCarriesTheApplicationIconAndTheLauncherEntrysWindowCl
     EXPECT_EQ(program.terminate(), 0);
 }
 
-TEST(Startup, WithoutARuntimeFolderTheLockLivesInTheDataFolder) {
-    Machine machine;
-    machine.unsetRuntimeFolder();
-    ProgramRun program(machine);
-    ASSERT_TRUE(program.waitUntilRunning(machine));
-    EXPECT_FALSE(QFileInfo::exists(machine.lockFile()));
-    EXPECT_EQ(program.terminate(), 0);
-}
-
 TEST(Startup, ALaterStartOpensTheMainWindowOnlyWhenAsked) {
     struct Case {
         QStringList arguments;
@@ -125,7 +117,7 @@ TEST(Startup, TheRetiredObservationFileIsGoneAfterAStart) {
     EXPECT_FALSE(QFileInfo::exists(retired)) << "nothing recreates it";
 }
 
-TEST(Startup, ASecondStartShowsTheRunningCopysMainWindowAndSavesNothing) {
+TEST(Startup, ASecondStartShowsTheRunningCopysMainWindowAndTouchesNothingInTheDataFolder) {
     for (const QStringList& arguments : {QStringList(), QStringList{QStringLiteral("--settings")}}) {
         SCOPED_TRACE(arguments.join(u' ').toStdString());
         Machine machine;
@@ -135,18 +127,17 @@ TEST(Startup, ASecondStartShowsTheRunningCopysMainWindowAndSavesNothing) {
         ASSERT_TRUE(eventually([&] { return QFileInfo::exists(machine.reopenSocket()); }));
         ASSERT_TRUE(WindowWatcher::search(mainWindow).isEmpty()) << "a quiet start";
 
-        // Written by hand while the first copy runs: compact, keys unsorted, an old schema. A copy that saved
-        // would write it back pretty-printed with sorted keys.
-        const QByteArray handWritten = R"({"slots":[],"schemaVersion":1,"hasCompletedOnboarding":true})";
-        Machine::write(machine.settingsFile(), handWritten);
+        // A copy that built its store would take this for a first start and write new settings; one that ran
+        // the start-up steps would delete the retired file.
+        ASSERT_TRUE(QFile::remove(machine.settingsFile()));
         const QString retired = machine.dataFolder() + QStringLiteral("/update-observation.json");
         Machine::write(retired, "{}");
+        const QMap<QString, QByteArray> before = snapshot(machine.dataFolder());
 
         ProgramRun second(machine, arguments);
         EXPECT_EQ(second.waitForExit(), 0);
         EXPECT_TRUE(WindowWatcher::waitForWindow(mainWindow)) << "the first copy's main window";
-        EXPECT_EQ(contents(machine.settingsFile()).toStdString(), handWritten.toStdString());
-        EXPECT_FALSE(QFileInfo::exists(retired)) << "the second copy still ran the start-up steps";
+        EXPECT_EQ(snapshot(machine.dataFolder()), before);
         EXPECT_EQ(contents(machine.lockFile()), QByteArray::number(first.pid()) + '\n');
 
         EXPECT_EQ(first.terminate(), 0);
@@ -175,6 +166,28 @@ TEST(Startup, ASecondStartQuitsWhetherOrNotTheRunningCopyAnswers) {
         EXPECT_EQ(second.waitForExit(), 0);
     }
     EXPECT_EQ(first.terminate(), 0);
+}
+
+TEST(Startup, CopiesWithDifferentRuntimeFoldersMeetAtTheDataFoldersLock) {
+    for (const bool withRuntimeFolder : {true, false}) {
+        SCOPED_TRACE(withRuntimeFolder ? "another runtime folder" : "no runtime folder");
+        Machine machine;
+        machine.writeSettledInstallation();
+        ProgramRun first(machine);
+        ASSERT_TRUE(first.waitUntilRunning(machine));
+        EXPECT_EQ(permissions(machine.lockFile()), 0600u);
+
+        const QString other = machine.home() + QStringLiteral("/other-run");
+        ASSERT_TRUE(QDir().mkpath(other));
+        machine.setRuntimeFolder(withRuntimeFolder ? std::optional(other) : std::nullopt);
+        ASSERT_TRUE(QFile::remove(machine.settingsFile()));
+        ProgramRun second(machine);
+        EXPECT_EQ(second.waitForExit(), 0);
+        EXPECT_FALSE(QFileInfo::exists(machine.settingsFile())) << "the second copy wrote nothing";
+        EXPECT_EQ(contents(machine.lockFile()), QByteArray::number(first.pid()) + '\n');
+
+        EXPECT_EQ(first.terminate(), 0);
+    }
 }
 
 TEST(Startup, WithoutATrayHostASettledStartOpensTheMainWindow) {

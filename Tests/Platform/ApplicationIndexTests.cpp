@@ -104,20 +104,34 @@ TEST(RecentlyUsedFile, ReadsEveryApplicationOfEveryBookmark) {
   <bookmark href="file:///b.txt">
     <info><metadata owner="http://freedesktop.org"><bookmark:applications>
       <bookmark:application name="bad" exec="bad" modified="yesterday" count="-2"/>
+      <bookmark:application name="far" exec="far" timestamp="17495496009549600"/>
     </bookmark:applications></metadata></info>
   </bookmark>
   <application name="not in the bookmark namespace"/>
   <bookmark href="file:///c.txt"><info><metadata><bookmark:applications>
     <bookmark:application name="cut" exec="cut" count="1"/>
   </bookmark:applica)");
-    ASSERT_EQ(records.size(), 4);
+    ASSERT_EQ(records.size(), 5);
     EXPECT_EQ(records[0],
               (RecentApplicationRecord{"gedit", "'gedit %u'",
                                        QDateTime(QDate(2024, 3, 1), QTime(10, 0, 0, 123), Qt::UTC), 3}));
     EXPECT_EQ(records[1],
               (RecentApplicationRecord{"old", "old %u", QDateTime::fromSecsSinceEpoch(1700000000), 1}));
     EXPECT_EQ(records[2], (RecentApplicationRecord{"bad", "bad", std::nullopt, 0}));
-    EXPECT_EQ(records[3].name, QStringLiteral("cut"));
+    EXPECT_EQ(records[3], (RecentApplicationRecord{"far", "far", std::nullopt, 1})) << "beyond any date";
+    EXPECT_EQ(records[4].name, QStringLiteral("cut"));
+}
+
+TEST(RecentlyUsedFile, BytesThatAreNotUtf8CostNothingBeforeThem) {
+    const QByteArray bookmark = R"(<bookmark href="file:///a.txt"><info><metadata><bookmark:applications>
+      <bookmark:application name="editor" exec="editor" count="2"/>
+    </bookmark:applications></metadata></info></bookmark>)";
+    const QList<RecentApplicationRecord> records = RecentlyUsedFile::parse(
+        R"(<?xml version="1.0" encoding="UTF-8"?>
+<xbel version="1.0" xmlns:bookmark="http://www.freedesktop.org/standards/desktop-bookmarks">)" +
+        bookmark + "\n  \xff\xfe <bookmark href=\"file:///b.txt\">");
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0], (RecentApplicationRecord{"editor", "editor", std::nullopt, 2}));
 }
 
 TEST(RecentlyUsedFile, UseOfAnApplicationIsItsNewestRecordAndTheSumOfItsCounts) {

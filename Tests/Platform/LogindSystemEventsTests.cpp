@@ -4,10 +4,10 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QProcess>
 #include <QtCore/qtestsupport_core.h>
 
 #include "EventLoopWait.h"
+#include "PrivateBus.h"
 
 #include <gtest/gtest.h>
 
@@ -23,28 +23,6 @@ const QString login1 = QStringLiteral("org.freedesktop.login1");
 const QString managerPath = QStringLiteral("/org/freedesktop/login1");
 const QString managerInterface = QStringLiteral("org.freedesktop.login1.Manager");
 const QString sessionInterface = QStringLiteral("org.freedesktop.login1.Session");
-
-// A bus daemon of the test's own, standing in for the system bus.
-class PrivateBus {
-public:
-    PrivateBus() {
-        daemon_.start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                       QStringLiteral("--print-address")});
-        if (daemon_.waitForStarted(10000) && daemon_.waitForReadyRead(10000)) {
-            address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-        }
-    }
-    ~PrivateBus() {
-        daemon_.terminate();
-        daemon_.waitForFinished(10000);
-    }
-    QString address() const { return address_; }
-
-private:
-    QProcess daemon_;
-    QString address_;
-};
 
 class FakeSession : public QObject {
     Q_OBJECT
@@ -136,7 +114,7 @@ class LogindSystemEventsTest : public testing::Test {
 protected:
     void SetUp() override {
         test::ensureGuiApplication();
-        ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+        ASSERT_FALSE(bus.address().isEmpty()) << test::PrivateBus::requirement;
         logind = std::make_unique<FakeLogind>(bus.address());
         ASSERT_TRUE(logind->isRegistered());
     }
@@ -154,7 +132,8 @@ protected:
         logind->prepareForSleep(false);
     }
 
-    PrivateBus bus;
+    // Standing in for the system bus.
+    test::PrivateBus bus;
     std::unique_ptr<FakeLogind> logind;
 };
 

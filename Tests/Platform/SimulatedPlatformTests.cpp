@@ -7,6 +7,7 @@
 #include "Simulated/SimulatedKeyboardGrab.h"
 #include "Simulated/SimulatedKeyboardServices.h"
 #include "TempDir.h"
+#include "Workspace.h"
 #include "hyperkey/HIDKeyMapping.h"
 #include "keys/KeyCode.h"
 
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <sys/stat.h>
 
 using namespace corvelle;
 
@@ -92,6 +94,18 @@ TEST(SimulatedEventTap, RecordsPostedEventsExactlyAndInOrder) {
     EXPECT_EQ(SimulatedEventTap::postedEvents(state.path()),
               (std::vector<EventRecord>{first, second, third}));
     EXPECT_EQ(first.userData, EventRecord::ownEventMarker) << "the 64-bit marker survives the file";
+}
+
+TEST(SimulatedPlatform, FilesThatGrowByLinesArePrivateWhateverTheUmask) {
+    test::TempDir state;
+    const mode_t previous = ::umask(022);
+    const Platform platform = Platform::simulated(state.path());
+    EXPECT_TRUE(platform.eventTap->post(EventRecord::syntheticModifierEvent(0), EventTap::Location::session));
+    EXPECT_TRUE(platform.workspace->open(QUrl(QStringLiteral("https://example.com/"))));
+    ::umask(previous);
+    for (const char* name : {"posted-events.jsonl", "workspace-events.jsonl"}) {
+        EXPECT_EQ(test::permissions(state.file(QString::fromLatin1(name))), 0600u) << name;
+    }
 }
 
 TEST(SimulatedAccessibilityTrust, UntrustedUntilGranted) {

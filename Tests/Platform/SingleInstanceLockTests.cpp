@@ -14,14 +14,15 @@ using State = SingleInstanceLock::State;
 
 TEST(SingleInstanceLock, OneHolderAtATimeWithItsProcessIdentifierAsContent) {
     test::TempDir dir;
-    const QString path = dir.file(QStringLiteral("run/com.marrowfell.corvelle.lock"));
+    const QString path = SingleInstanceLock::defaultPath(dir.file(QStringLiteral("data")));
+    EXPECT_EQ(path, dir.file(QStringLiteral("data/instance.lock")));
     const QByteArray pid = QByteArray::number(::getpid()) + '\n';
 
     auto first = std::make_unique<SingleInstanceLock>(path);
     ASSERT_EQ(first->state(), State::held);
     EXPECT_EQ(test::readAll(path), pid);
     EXPECT_EQ(test::permissions(path), 0600u);
-    EXPECT_EQ(test::permissions(dir.file(QStringLiteral("run"))), 0700u);
+    EXPECT_EQ(test::permissions(dir.file(QStringLiteral("data"))), 0700u);
 
     // A second opening is a second holder as far as the kernel is concerned, like another process.
     const SingleInstanceLock second(path);
@@ -56,20 +57,4 @@ TEST(SingleInstanceLock, UnavailableWhenTheFileCannotBeMade) {
     blocker.close();
 
     EXPECT_EQ(SingleInstanceLock(dir.file(QStringLiteral("file/corvelle.lock"))).state(), State::unavailable);
-}
-
-TEST(SingleInstanceLock, DefaultPathPrefersTheRuntimeFolder) {
-    struct Case {
-        QString runtime;
-        QString expected;
-    };
-    const QString data = QStringLiteral("/home/u/.local/share/Corvelle");
-    const Case cases[] = {
-        {QStringLiteral("/run/user/1000"), QStringLiteral("/run/user/1000/com.marrowfell.corvelle.lock")},
-        {QString(), data + QStringLiteral("/com.marrowfell.corvelle.lock")},
-        {QStringLiteral("relative/run"), data + QStringLiteral("/com.marrowfell.corvelle.lock")},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(SingleInstanceLock::defaultPath(c.runtime, data), c.expected) << c.runtime.toStdString();
-    }
 }

@@ -29,8 +29,6 @@ namespace {
 
 const ShortcutModifiers controlOption = ShortcutModifiers::control() | ShortcutModifiers::option();
 constexpr std::uint16_t x11ControlAlt = KeyCodeTable::x11ControlMask | KeyCodeTable::x11Mod1Mask;
-// Num Lock's modifier in the server's default modifier map.
-constexpr std::uint16_t x11Mod2Mask = 16;
 
 KeyChord chord(std::uint16_t code, const QString& label) {
     return {controlOption, KeyInput{code, label}};
@@ -281,12 +279,10 @@ TEST(GlobalShortcutX11, LabelsFollowTheDisplaysCurrentLayout) {
         {"us", QStringLiteral("z"), QStringLiteral("y")},
         {"de", QStringLiteral("y"), QStringLiteral("z")},
     };
+    const KeyboardLayoutScope layout;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layout);
-        QProcess setLayout;
-        setLayout.start(QStringLiteral("setxkbmap"),
-                        {QStringLiteral("-layout"), QString::fromLatin1(c.layout)});
-        ASSERT_TRUE(setLayout.waitForFinished(10000) && setLayout.exitCode() == 0);
+        ASSERT_TRUE(KeyboardLayoutScope::set({QStringLiteral("-layout"), QString::fromLatin1(c.layout)}));
         const std::optional<XkbKeyCharacters> current = XkbKeyCharacters::currentLayout();
         ASSERT_TRUE(current.has_value());
         EXPECT_EQ(current->characters(KeyCode::z), c.zKey);

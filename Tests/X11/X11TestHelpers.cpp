@@ -59,4 +59,35 @@ void settle() {
     QTest::qWait(100);
 }
 
+KeyboardLayoutScope::KeyboardLayoutScope() {
+    QProcess query;
+    query.start(QStringLiteral("setxkbmap"), {QStringLiteral("-query")});
+    if (!query.waitForFinished(10000)) {
+        return;
+    }
+    // "layout:     us" and the like, one setting a line.
+    for (const QByteArray& line : query.readAllStandardOutput().split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        const QString name = QString::fromLatin1(line.left(colon)).trimmed();
+        const QString value = QString::fromLatin1(line.mid(colon + 1)).trimmed();
+        if (colon > 0 && !value.isEmpty() &&
+            (name == u"rules" || name == u"model" || name == u"layout" || name == u"variant")) {
+            restore_ << u'-' + name << value;
+        }
+    }
+}
+
+KeyboardLayoutScope::~KeyboardLayoutScope() {
+    if (!restore_.isEmpty()) {
+        set(restore_);
+    }
+}
+
+bool KeyboardLayoutScope::set(const QStringList& arguments) {
+    QProcess setLayout;
+    setLayout.start(QStringLiteral("setxkbmap"), arguments);
+    return setLayout.waitForFinished(10000) && setLayout.exitStatus() == QProcess::NormalExit &&
+           setLayout.exitCode() == 0;
+}
+
 } // namespace corvelle::test

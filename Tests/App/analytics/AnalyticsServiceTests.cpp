@@ -126,7 +126,7 @@ private:
 std::vector<AnalyticsReceipt> receiptsFor(const std::vector<AnalyticsReport>& reports) {
     std::vector<AnalyticsReceipt> receipts;
     for (const AnalyticsReport& report : reports) {
-        receipts.emplace_back(report.eventID, report.revision);
+        receipts.push_back({report.eventID, report.revision});
     }
     return receipts;
 }
@@ -359,7 +359,7 @@ TEST_F(AnalyticsServiceTest, OnlyAnAcknowledgementOfEverySentRevisionCounts) {
         {"with receipts for reports not sent, and a duplicate",
          [](const std::vector<AnalyticsReport>& sent) {
              std::vector<AnalyticsReceipt> receipts = receiptsFor(sent);
-             receipts.emplace_back(QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e"), 1);
+             receipts.push_back({QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e"), 1});
              receipts.push_back(receipts.front());
              return receipts;
          },

@@ -1,5 +1,4 @@
 #include "ActivationPolicyRecorder.h"
-#include "Linux/SingleInstanceLock.h"
 #include "Linux/XkbKeyboardLayout.h"
 #include "QtPrinters.h"
 #include "Simulated/SimulatedAccessibilityTrust.h"
@@ -101,7 +100,6 @@ public:
     }
 
     QString defaultsFile() const { return storeWorld.data.file(QStringLiteral("defaults.ini")); }
-    QString lockFile() const { return storeWorld.data.file(QStringLiteral("corvelle.lock")); }
     bool hasLaunched() const {
         return QSettings(defaultsFile(), QSettings::IniFormat).value(QStringLiteral("hasLaunched")).toBool();
     }
@@ -153,7 +151,6 @@ public:
         };
         collaborators.arguments = QStringList{QStringLiteral("corvelle")} + arguments;
         collaborators.userDefaults = std::make_unique<QSettings>(defaultsFile(), QSettings::IniFormat);
-        collaborators.instanceLockFile = lockFile();
         collaborators.activation = &activation;
         collaborators.exitRunLoop = [this] { log.push_back("exit"); };
         delegate = std::make_unique<AppDelegate>(hyper.platform, std::move(collaborators));
@@ -664,24 +661,6 @@ TEST_F(Shell, TheWholeApplicationFollowsTheColourScheme) {
             }
         }
     }
-}
-
-TEST_F(Shell, ASecondCopyQuitsDuringLaunchingWithoutSaving) {
-    settle();
-    const SingleInstanceLock running(lockFile());
-    ASSERT_EQ(running.state(), SingleInstanceLock::State::held);
-    make({QStringLiteral("--settings")});
-    QFile::remove(storeWorld.settingsPath());
-    log.clear();
-    delegate->applicationDidFinishLaunching();
-    EXPECT_TRUE(delegate->isSecondCopy());
-    EXPECT_EQ(log, Log({"exit"})) << "no analytics, no saves";
-    EXPECT_EQ(delegate->windows().settingsWindow(), nullptr);
-    EXPECT_FALSE(QFile::exists(storeWorld.settingsPath()));
-    EXPECT_EQ(delegate->statusItem(), nullptr);
-    EXPECT_EQ(delegate->wheel(), nullptr);
-    delegate->applicationWillTerminate();
-    EXPECT_FALSE(QFile::exists(storeWorld.settingsPath())) << "nor later";
 }
 
 } // namespace

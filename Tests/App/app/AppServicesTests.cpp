@@ -82,10 +82,9 @@ TEST(AppServices, TheDelegateItWiresRunsOnThePlatformAndInTheDataFolder) {
     AppServices services(world.hyper.platform, BundleInfo(), world.data.path());
 
     AppDelegateCollaborators collaborators = services.delegateCollaborators();
-    // Not the user's own defaults and lock.
+    // Not the user's own defaults.
     collaborators.userDefaults =
         std::make_unique<QSettings>(world.data.file(QStringLiteral("defaults.ini")), QSettings::IniFormat);
-    collaborators.instanceLockFile = world.data.file(QStringLiteral("corvelle.lock"));
     bool exited = false;
     collaborators.exitRunLoop = [&exited] { exited = true; };
     AppDelegate delegate(world.hyper.platform, std::move(collaborators));

@@ -505,7 +505,7 @@ TEST(HyperKeyController, OnLinuxTheTapCannotBeCreatedAndIsRetried) {
 namespace {
 
 // The real lease with the real watchdog: this executable started on the world's Simulated platform.
-HyperKeyController::LeaseFactory withWatchdog(HyperKeyWorld& world, std::vector<pid_t>& watchdogs) {
+HyperKeyController::LeaseFactory withWatchdog(HyperKeyWorld& world, std::vector<WatchedProcess>& watchdogs) {
     return [&world, &watchdogs](const QString& directory) {
         auto launch = [&world, &watchdogs](const QString& journal, pid_t parent, int childEnd) {
             std::vector<std::string> texts;
@@ -522,7 +522,7 @@ HyperKeyController::LeaseFactory withWatchdog(HyperKeyWorld& world, std::vector<
             }
             environment.push_back(nullptr);
             auto process = WatchdogProcess::launch(journal, parent, childEnd, environment.data());
-            watchdogs.push_back(process->processIdentifier());
+            watchdogs.emplace_back(process->processIdentifier());
             return process;
         };
         return std::make_unique<HyperKeyMappingLease>(*world.platform.keyboards, directory, launch);
@@ -532,12 +532,12 @@ HyperKeyController::LeaseFactory withWatchdog(HyperKeyWorld& world, std::vector<
 } // namespace
 
 TEST(HyperKeyControllerWithWatchdog, StartingTakesALeaseAndStoppingReleasesIt) {
-    std::vector<pid_t> watchdogs;
+    std::vector<WatchedProcess> watchdogs;
     HyperKeyWorld world([&](HyperKeyWorld& w) { return withWatchdog(w, watchdogs); });
     world.run();
     ASSERT_TRUE(world.controller->isActive()) << world.controller->status().toStdString();
     ASSERT_EQ(watchdogs.size(), 1u);
-    EXPECT_FALSE(hasExited(watchdogs[0]));
+    EXPECT_FALSE(watchdogs[0].hasEnded());
     EXPECT_EQ(world.journals().size(), 1);
     EXPECT_EQ(mappings(world, 11), std::vector<HIDKeyMapping>{HIDKeyMapping::capsToF18()});
 
@@ -545,11 +545,11 @@ TEST(HyperKeyControllerWithWatchdog, StartingTakesALeaseAndStoppingReleasesIt) {
     EXPECT_FALSE(world.controller->isActive());
     EXPECT_TRUE(world.journals().isEmpty());
     EXPECT_EQ(mappings(world, 11), std::vector<HIDKeyMapping>{});
-    EXPECT_TRUE(reap(watchdogs[0], 10).has_value()) << "the watchdog ends with the lease";
+    EXPECT_TRUE(watchdogs[0].waitForEnd(10)) << "the watchdog ends with the lease";
 }
 
 TEST(HyperKeyControllerWithWatchdog, ARefreshThatFindsItsJournalGoneStopsAndStartsAgainLater) {
-    std::vector<pid_t> watchdogs;
+    std::vector<WatchedProcess> watchdogs;
     HyperKeyWorld world([&](HyperKeyWorld& w) { return withWatchdog(w, watchdogs); });
     world.run();
     ASSERT_TRUE(world.controller->isActive()) << world.controller->status().toStdString();
@@ -561,15 +561,15 @@ TEST(HyperKeyControllerWithWatchdog, ARefreshThatFindsItsJournalGoneStopsAndStar
     ASSERT_TRUE(QTest::qWaitFor([&] { return !world.controller->isActive(); }, 10000));
     EXPECT_EQ(world.controller->status(), Texts::recoveryUnavailable);
     EXPECT_EQ(mappings(world, 11), std::vector<HIDKeyMapping>{});
-    EXPECT_TRUE(reap(watchdogs[0], 10).has_value());
+    EXPECT_TRUE(watchdogs[0].waitForEnd(10));
 
     world.now += 3;
     ASSERT_TRUE(QTest::qWaitFor([&] { return world.controller->isActive(); }, 10000));
     ASSERT_EQ(watchdogs.size(), 2u);
-    EXPECT_FALSE(hasExited(watchdogs[1]));
+    EXPECT_FALSE(watchdogs[1].hasEnded());
     EXPECT_EQ(world.journals().size(), 1);
     EXPECT_NE(world.journals(), first);
     EXPECT_EQ(mappings(world, 11), std::vector<HIDKeyMapping>{HIDKeyMapping::capsToF18()});
     world.controller->shutdown();
-    EXPECT_TRUE(reap(watchdogs[1], 10).has_value());
+    EXPECT_TRUE(watchdogs[1].waitForEnd(10));
 }

@@ -3,6 +3,7 @@
 #include "Simulated/SimulatedEventTap.h"
 #include "Simulated/SimulatedInputState.h"
 #include "foundation/AtomicFile.h"
+#include "foundation/ProcessIdentity.h"
 #include "hyperkey/HyperKeyMappingLease.h"
 #include "hyperkey/LeaseWorld.h"
 #include "hyperkey/Watchdog.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -307,6 +309,68 @@ TEST(HyperKeyMappingLease, SweepsRestoreOnlyTheJournalsOfDeadCopies) {
         EXPECT_EQ(world.mappings(13), Mappings{caps});
         EXPECT_EQ(readAll(unreadable), "{\"parent\":");
     }
+}
+
+TEST(HyperKeyMappingLease, AJournalOfAnotherBootOrAnotherStartOfItsHolderCountsAsDead) {
+    // The parent of this test runs, but the journal may describe an earlier process with its identifier.
+    const auto parent = static_cast<std::int32_t>(::getppid());
+    const std::optional<QString> boot = ProcessIdentity::bootID();
+    const std::optional<std::uint64_t> start = ProcessIdentity::startTime(parent);
+    ASSERT_TRUE(boot && start);
+    struct Case {
+        const char* name;
+        std::optional<QString> bootID;
+        std::optional<std::uint64_t> startTime;
+        bool swept;
+    };
+    const Case cases[] = {
+        {"another boot", QStringLiteral("00000000-0000-4000-8000-000000000000"), start, true},
+        {"another start", boot, *start + 1, true},
+        {"the running holder", boot, start, false},
+        {"a journal of an older version", std::nullopt, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        LeaseWorld world;
+        world.plug({keyboard(11, Mappings{aToB, caps})});
+        HyperKeyMappingJournal journal{parent, 0, {{11, Mappings{aToB}}}};
+        journal.bootID = c.bootID;
+        journal.startTime = c.startTime;
+        const QString path = world.writeJournal(journal);
+
+        HyperKeyMappingLease::recoverOrphanedMappings(world.directory(), world.keyboards());
+
+        EXPECT_EQ(QFile::exists(path), !c.swept) << c.name;
+        EXPECT_EQ(world.mappings(11), c.swept ? Mappings{aToB} : (Mappings{aToB, caps})) << c.name;
+    }
+}
+
+TEST(HyperKeyMappingLease, ANewJournalNamesItsHoldersBootAndStart) {
+    LeaseWorld world;
+    const auto lease = world.lease();
+    QFile file(lease->journalPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const HyperKeyMappingJournal journal = HyperKeyMappingJournal::decode(file.readAll());
+    EXPECT_EQ(journal.parent, ::getpid());
+    EXPECT_EQ(journal.bootID, ProcessIdentity::bootID());
+    EXPECT_EQ(journal.startTime, ProcessIdentity::startTime(::getpid()));
+    EXPECT_TRUE(journal.bootID && journal.startTime);
+}
+
+TEST(HyperKeyMappingLease, ANamedPipeNamedLikeAJournalIsSkippedWithoutWaiting) {
+    LeaseWorld world;
+    world.plug({keyboard(11, Mappings{aToB, caps})});
+    const QString restorable = world.writeJournal({deadProcess(), 0, {{11, Mappings{aToB}}}});
+    const QString pipe =
+        world.directory() + QStringLiteral("/lease-6F1D3C52-9B0E-4E43-8E4F-0A9B1C2D3E4F.json");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
+    // Opening the pipe for reading would wait for a writer, with the recovery lock held.
+    HyperKeyMappingLease::recoverOrphanedMappings(world.directory(), world.keyboards());
+    EXPECT_FALSE(QFile::exists(restorable)) << "the other journals are swept";
+    EXPECT_EQ(world.mappings(11), Mappings{aToB});
+    EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile()) << "the pipe is left alone";
+    world.lease()->stop();
+    EXPECT_TRUE(QFileInfo(pipe).exists());
 }
 
 TEST(HyperKeyMappingLease, OrphanRecoveryWithoutFolderDoesNothing) {

@@ -15,9 +15,12 @@
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace corvelle::test {
 
@@ -38,6 +41,26 @@ void pauseBriefly() {
 }
 
 } // namespace
+
+WatchedProcess::WatchedProcess(pid_t process)
+    : process_(process), pidfd_(static_cast<int>(::syscall(SYS_pidfd_open, process, 0))) {
+    EXPECT_GE(pidfd_, 0) << "pidfd_open " << process;
+}
+
+WatchedProcess::~WatchedProcess() {
+    if (pidfd_ >= 0) {
+        ::close(pidfd_);
+    }
+}
+
+WatchedProcess::WatchedProcess(WatchedProcess&& other) noexcept
+    : process_(other.process_), pidfd_(std::exchange(other.pidfd_, -1)) {}
+
+bool WatchedProcess::waitForEnd(double seconds) const {
+    // A pidfd becomes readable once its process has ended, reaped or not.
+    pollfd request{pidfd_, POLLIN, 0};
+    return waitUntil([&] { return ::poll(&request, 1, 0) == 1; }, seconds);
+}
 
 SimulatedKeyboard keyboard(std::uint64_t registryID, const std::optional<Mappings>& mappings) {
     SimulatedKeyboard result;
@@ -77,7 +100,7 @@ HyperKeyMappingLease::WatchdogLauncher LeaseWorld::launcher() {
         const std::vector<std::string> texts = environment();
         std::vector<char*> environment = pointers(texts);
         auto process = WatchdogProcess::launch(journal, parent, childEnd, environment.data());
-        watchdogs.push_back(process->processIdentifier());
+        watchdogs.emplace_back(process->processIdentifier());
         return process;
     };
 }

@@ -25,6 +25,26 @@ inline constexpr HIDKeyMapping capsToEscape{HIDKeyMapping::capsLockUsage, 0x7000
 
 SimulatedKeyboard keyboard(std::uint64_t registryID, const std::optional<Mappings>& mappings);
 
+// A child watched through a pidfd taken right after it started, before anything could reap it. Its end shows
+// even once the program has reaped it, as the lease does with its own watchdog: waiting for it with waitpid
+// would then wait for a child that is already gone.
+class WatchedProcess {
+public:
+    explicit WatchedProcess(pid_t process);
+    ~WatchedProcess();
+    WatchedProcess(WatchedProcess&& other) noexcept;
+    WatchedProcess& operator=(WatchedProcess&&) = delete;
+
+    pid_t processIdentifier() const { return process_; }
+    bool hasEnded() const { return waitForEnd(0); }
+    // False when it still runs after the given time.
+    bool waitForEnd(double seconds) const;
+
+private:
+    pid_t process_;
+    int pidfd_;
+};
+
 // One test's own journal folder and Simulated state, shared with the processes it starts through their
 // environment, never through this process's.
 class LeaseWorld {
@@ -40,7 +60,7 @@ public:
 
     // The production launcher on this world's environment; every watchdog started is listed.
     HyperKeyMappingLease::WatchdogLauncher launcher();
-    std::vector<pid_t> watchdogs;
+    std::vector<WatchedProcess> watchdogs;
 
     std::unique_ptr<HyperKeyMappingLease> lease();
 

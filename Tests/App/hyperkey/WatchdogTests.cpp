@@ -187,9 +187,23 @@ TEST(Watchdog, NormalStopEndsItWithoutTouchingTheKeyboards) {
     const auto afterStop = world.snapshot();
 
     ASSERT_EQ(world.watchdogs.size(), 1u);
-    EXPECT_TRUE(waitUntil([&] { return hasExited(world.watchdogs[0]); }, 10));
+    EXPECT_TRUE(world.watchdogs[0].waitForEnd(10));
     EXPECT_EQ(world.snapshot(), afterStop);
     EXPECT_TRUE(SimulatedEventTap::postedEvents(world.state()).empty());
+}
+
+TEST(Watchdog, ItsEndShowsAfterTheProgramHasReapedIt) {
+    LeaseWorld world;
+    prepare(world);
+    auto lease = world.lease();
+    EXPECT_TRUE(lease->stop());
+    ASSERT_EQ(world.watchdogs.size(), 1u);
+    const WatchedProcess& watchdog = world.watchdogs[0];
+    ASSERT_TRUE(watchdog.waitForEnd(10));
+    // The lease reaps its ended watchdog as it goes; on a busy machine that happens before a test looks.
+    lease.reset();
+    EXPECT_EQ(::waitpid(watchdog.processIdentifier(), nullptr, WNOHANG), -1) << "already reaped";
+    EXPECT_TRUE(watchdog.hasEnded());
 }
 
 TEST(Watchdog, LatePulseWhileParkedOnTheLockCancelsTheRecovery) {
@@ -221,7 +235,7 @@ TEST(Watchdog, LatePulseWhileParkedOnTheLockCancelsTheRecovery) {
     lock.reset();
 
     // Once it has drained the pulse it decides under the lock; ours comes after that decision.
-    ASSERT_TRUE(waitUntil([&] { return unreadBytes(channel->descriptor()) == 0; }, 10));
+    ASSERT_TRUE(waitUntil([&, &own = channel] { return unreadBytes(own->descriptor()) == 0; }, 10));
     {
         const std::optional<RecoveryLock> decided = RecoveryLock::acquire(world.directory());
         EXPECT_EQ(world.snapshot(), parked);
@@ -244,7 +258,7 @@ TEST(Watchdog, GivesUpAfterTheTwelfthFailedRestore) {
 
     EXPECT_FALSE(lease->stop());
     ASSERT_EQ(world.watchdogs.size(), 1u);
-    EXPECT_TRUE(waitUntil([&] { return hasExited(world.watchdogs[0]); }, 20));
+    EXPECT_TRUE(world.watchdogs[0].waitForEnd(20));
 
     EXPECT_EQ(world.journalNames(), QStringList{QFileInfo(lease->journalPath()).fileName()});
     EXPECT_EQ(world.mappings(11), (Mappings{aToB, caps}));

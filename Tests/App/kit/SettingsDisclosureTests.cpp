@@ -3,6 +3,7 @@
 #include "kit/SettingsDisclosure.h"
 
 #include <QAbstractButton>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -129,6 +130,10 @@ TEST(SettingsDisclosure, TellsAccessibilityItsStateSummaryAndIdentifier) {
 }
 
 TEST(SettingsDisclosure, ALongSummaryWrapsAndGrowsTheHeader) {
+    // The heights are those of Chinese text: without a font that has its glyphs, each character is a box of
+    // another width and the lines break elsewhere.
+    ASSERT_FALSE(QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty())
+        << "needs a font with Chinese glyphs (package fonts-noto-cjk)";
     const test::EnvironmentScope scope(ColorScheme::light);
     QString longSummary;
     for (int index = 0; index < 12; ++index) {

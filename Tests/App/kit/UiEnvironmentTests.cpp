@@ -1,3 +1,4 @@
+#include "PrivateBus.h"
 #include "kit/DesktopSettingsPortal.h"
 #include "kit/UiEnvironment.h"
 
@@ -199,31 +200,11 @@ public Q_SLOTS:
     }
 };
 
-class PrivateBus {
-public:
-    PrivateBus() {
-        daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                      QStringLiteral("--print-address=1")});
-        if (daemon_.waitForStarted() && daemon_.waitForReadyRead(10000)) {
-            address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-        }
-    }
-    ~PrivateBus() {
-        daemon_.terminate();
-        daemon_.waitForFinished();
-    }
-    QString address() const { return address_; }
-
-private:
-    QProcess daemon_;
-    QString address_;
-};
-
 } // namespace
 
 TEST(DesktopSettingsPortal, FollowsTheDesktopOverTheBus) {
-    PrivateBus bus;
-    ASSERT_FALSE(bus.address().isEmpty());
+    test::PrivateBus bus;
+    ASSERT_FALSE(bus.address().isEmpty()) << test::PrivateBus::requirement;
     QDBusConnection desktop = QDBusConnection::connectToBus(bus.address(), QStringLiteral("desktop"));
     ASSERT_TRUE(desktop.isConnected());
     FakePortal portal;

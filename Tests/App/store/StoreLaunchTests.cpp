@@ -232,6 +232,10 @@ TEST(StoreLaunch, WebItemsOpenOnlyAsHttpOrHttpsAddresses) {
         {"x-scheme-handler:run", false},
         {"", false},
         {"example .com/a b", false},
+        // From a settings file edited by hand: a typed address with these is refused as well.
+        {"https:--help", false},
+        {"https://user:secret@example.com/", false},
+        {"https://user@example.com/", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
@@ -250,6 +254,24 @@ TEST(StoreLaunch, WebItemsOpenOnlyAsHttpOrHttpsAddresses) {
             EXPECT_EQ(world.store->message(), QStringLiteral("这个入口的地址无效，请重新设置。"));
         }
     }
+}
+
+TEST(StoreLaunch, AFolderOrApplicationTargetThatIsNoAbsolutePathOpensNothing) {
+    LaunchWorld world;
+    // The working folder holds a folder of the target's name.
+    TempDir working;
+    ASSERT_TRUE(QDir().mkpath(working.file(QStringLiteral("Documents"))));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(working.path()));
+    for (const LaunchItem& item :
+         {LaunchItem{QStringLiteral("文稿"), QStringLiteral("Documents"), LaunchItem::Kind::folder},
+          LaunchItem{QStringLiteral("编辑器"), QStringLiteral("Documents"), LaunchItem::Kind::application}}) {
+        world.store->launch(item, LaunchSource::wheel);
+        EXPECT_EQ(world.store->message(), QStringLiteral("这个入口的地址无效，请重新设置。"));
+    }
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(world.workspace->events().isEmpty());
+    EXPECT_TRUE(world.analytics->records.empty());
 }
 
 TEST(StoreLaunch, FolderOpensWithTheDefaultHandlerAndIsRecorded) {

@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace corvelle;
 using namespace corvelle::test;
 
@@ -143,6 +146,89 @@ TEST(StorePersistence, FailedBackupSuspendsSavingForTheProcess) {
               QStringLiteral("配置无法读取且无法备份，已暂停保存以保留原文件。请检查配置目录权限。"));
     EXPECT_EQ(QDir(world.data.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{Store::settingsFileName()});
+}
+
+TEST(StorePersistence, ASettingsPathThatIsNoRegularFileIsNeitherReadNorTouched) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> make;
+    };
+    const Case cases[] = {
+        // Opened as a plain file, the pipe would wait for a writer for ever.
+        {"named pipe",
+         [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); }},
+        {"folder", [](const QString& path) { ASSERT_TRUE(QDir().mkpath(path)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreWorld world;
+        c.make(world.settingsPath());
+        auto store = world.makeStore();
+
+        EXPECT_FALSE(store->canSave()) << "it cannot be backed up";
+        EXPECT_EQ(store->persistenceError(),
+                  QStringLiteral("配置无法读取且无法备份，已暂停保存以保留原文件。请检查配置目录权限。"));
+        Configuration changed = store->config();
+        changed.hideFrontmost = false;
+        store->setConfig(changed);
+        store->save();
+        const QFileInfo after(world.settingsPath());
+        EXPECT_TRUE(after.exists() && !after.isFile() && !after.isSymLink());
+        EXPECT_TRUE(recoveryFiles(world.data.path()).isEmpty());
+    }
+}
+
+TEST(StorePersistence, ALinkedSettingsFileIsWrittenThroughItsLink) {
+    TempDir elsewhere;
+    struct Case {
+        const char* name;
+        // The link's text, a link it leads through, and the file at its end.
+        QString link;
+        std::optional<std::pair<QString, QString>> between;
+        QString target;
+        bool targetExists;
+    };
+    const Case cases[] = {
+        {"relative link", QStringLiteral("dotfiles/corvelle.json"), std::nullopt,
+         QStringLiteral("dotfiles/corvelle.json"), true},
+        {"absolute link", elsewhere.file(QStringLiteral("corvelle.json")), std::nullopt,
+         elsewhere.file(QStringLiteral("corvelle.json")), true},
+        {"link to a link", QStringLiteral("dotfiles/current.json"),
+         std::pair{QStringLiteral("dotfiles/current.json"), QStringLiteral("corvelle.json")},
+         QStringLiteral("dotfiles/corvelle.json"), true},
+        {"dangling link", QStringLiteral("dotfiles/corvelle.json"), std::nullopt,
+         QStringLiteral("dotfiles/corvelle.json"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreWorld world;
+        const QString target = QDir(world.data.path()).filePath(c.target);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
+        if (c.targetExists) {
+            writeFile(target, R"({"schemaVersion":3,"hasCompletedOnboarding":true,"deadZone":50})");
+        }
+        if (c.between) {
+            ASSERT_TRUE(QFile::link(c.between->second, world.data.file(c.between->first)));
+        }
+        ASSERT_TRUE(QFile::link(c.link, world.settingsPath()));
+        world.recent.answerAtOnce({});
+        auto store = world.makeStore();
+        EXPECT_EQ(store->config().hasCompletedOnboarding, c.targetExists)
+            << "a dangling link is a first start";
+        EXPECT_EQ(store->persistenceError(), std::nullopt);
+
+        Configuration changed = store->config();
+        changed.deadZone = 60;
+        store->setConfig(changed);
+        store->save();
+        EXPECT_EQ(QFileInfo(world.settingsPath()).symLinkTarget(),
+                  QFileInfo(QDir(world.data.path()).filePath(c.link)).absoluteFilePath())
+            << "the link stays as it was";
+        EXPECT_EQ(readAll(target), SettingsDocument::encode(store->config()));
+        EXPECT_EQ(SettingsDocument::decode(readAll(target)).deadZone, 60);
+        EXPECT_TRUE(recoveryFiles(world.data.path()).isEmpty());
+        EXPECT_EQ(store->persistenceError(), std::nullopt);
+    }
 }
 
 TEST(StorePersistence, UnwritableFolderForAnUnprivilegedUserKeepsTheBrokenFile) {

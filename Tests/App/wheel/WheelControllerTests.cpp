@@ -37,6 +37,10 @@ const std::uint64_t chordFlags = EventFlags::control | EventFlags::option | Even
 const QPointF start(700, 450);
 const QPointF eastOfStart = start + QPointF(100, 0);
 
+// A named function rather than a lambda as a member's default: clang 14 gives two such lambdas of one local
+// class the same symbol.
+void nothing() {}
+
 using Event = SimulatedWorkspace::Event;
 using Events = QList<Event>;
 
@@ -265,8 +269,8 @@ TEST_F(WheelControllerTest, EveryCancellationPathLaunchesNothing) {
     struct Case {
         const char* name;
         std::function<void()> cancel;
-        std::function<void()> restore = [] {};
-        std::function<void()> setUp = [] {};
+        std::function<void()> restore = nothing;
+        std::function<void()> setUp = nothing;
     };
     const Case cases[] = {
         {"Escape typed", [this] { typeKey(KeyCode::escape); }},

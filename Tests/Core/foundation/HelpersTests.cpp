@@ -128,3 +128,14 @@ TEST(UriComponents, SplitsRawTextKeepingCase) {
         EXPECT_FALSE(UriComponents::split(refused)) << QString::fromUtf16(refused).toStdString();
     }
 }
+
+TEST(UriComponents, OnlyAsciiHexDigitsMakeAnEscape) {
+    const auto lower = UriComponents::split(u"http://h/%4a%4B");
+    ASSERT_TRUE(lower);
+    EXPECT_EQ(lower->path, QStringLiteral("/JK"));
+    // Characters beyond ASCII are no digits, whatever the C library's tables would answer for them.
+    for (const char16_t* refused : {u"http://h/%\u374C\u374C", u"http://h/%\uFF21\uFF21",
+                                    u"http://h/%\u00B2\u00B3", u"http://%\u0661\u0662/", u"http://h/%4G"}) {
+        EXPECT_FALSE(UriComponents::split(refused)) << QString::fromUtf16(refused).toStdString();
+    }
+}

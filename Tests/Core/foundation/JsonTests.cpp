@@ -90,6 +90,8 @@ TEST(Json, BooleansStringsAndOptionalMembersAreStrict) {
     EXPECT_THROW(Json::toBool(Element("1").value(), "x"), DecodingError);
     EXPECT_THROW(Json::toBool(Element("\"true\"").value(), "x"), DecodingError);
     EXPECT_EQ(Json::toString(Element(R"("a\u00e9\ud83d\ude00\n")").value(), "x"), QString::fromUtf8("aé😀\n"));
+    EXPECT_EQ(Json::toString(Element(R"("\ufeffa")").value(), "x"), QChar(0xFEFF) + QStringLiteral("a"))
+        << "a string may begin with U+FEFF";
     EXPECT_THROW(Json::toString(Element("1").value(), "x"), DecodingError);
     EXPECT_EQ(Json::toDouble(Element("1").value(), "x"), 1.0);
     EXPECT_EQ(Json::toDouble(Element("0.18").value(), "x"), 0.18);

@@ -146,6 +146,25 @@ TEST(HyperKeyMappingJournal, RoundTripsCompactlyAndWritesOriginalsOnlyWhenKnown)
         QJsonDocument::fromJson(encoded).object().value(QStringLiteral("entries")).toArray();
     EXPECT_TRUE(entries[1].toObject().contains(QStringLiteral("originalMappings")));
     EXPECT_FALSE(entries[2].toObject().contains(QStringLiteral("originalMappings")));
+    EXPECT_FALSE(encoded.contains("bootID"));
+    EXPECT_FALSE(encoded.contains("startTime"));
+}
+
+TEST(HyperKeyMappingJournal, CarriesItsHoldersBootAndStartTimeWhenKnown) {
+    HyperKeyMappingJournal journal{4242, 12.5, {{7, std::nullopt}}};
+    journal.bootID = QStringLiteral("0f6d2e8c-4b1a-4c39-9d2e-6a7b8c9d0e1f");
+    journal.startTime = 123456789;
+    const QByteArray encoded = journal.encoded();
+    EXPECT_EQ(HyperKeyMappingJournal::decode(encoded), journal);
+    const QJsonObject object = QJsonDocument::fromJson(encoded).object();
+    EXPECT_EQ(object.value(QStringLiteral("bootID")).toString(), *journal.bootID);
+    EXPECT_EQ(object.value(QStringLiteral("startTime")).toInteger(), 123456789);
+
+    // What older versions wrote.
+    const HyperKeyMappingJournal older =
+        HyperKeyMappingJournal::decode(R"({"parent":12,"heartbeat":1.5,"entries":[]})");
+    EXPECT_EQ(older.bootID, std::nullopt);
+    EXPECT_EQ(older.startTime, std::nullopt);
 }
 
 TEST(HyperKeyMappingJournal, KeepsServicesAndUsagesOverTheWholeUnsignedRange) {
@@ -174,6 +193,10 @@ TEST(HyperKeyMappingJournal, DecodingIsStrict) {
         {R"({"parent":12,"heartbeat":1.5,"entries":[{"serviceID":7,"originalMappings":[{"source":1}]}]})",
          false},
         {R"([1])", false},
+        {R"({"parent":12,"heartbeat":1.5,"entries":[],"bootID":null,"startTime":null})", true},
+        {R"({"parent":12,"heartbeat":1.5,"entries":[],"bootID":5})", false},
+        {R"({"parent":12,"heartbeat":1.5,"entries":[],"startTime":-1})", false},
+        {R"({"parent":12,"heartbeat":1.5,"entries":[],"startTime":1.5})", false},
     };
     for (const Case& c : cases) {
         if (c.valid) {

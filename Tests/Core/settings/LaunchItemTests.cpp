@@ -68,6 +68,33 @@ TEST(LaunchItem, UrlOfEachKind) {
     EXPECT_EQ((LaunchItem{QStringLiteral("x"), QString(), Kind::website}.url()), std::nullopt);
 }
 
+TEST(LaunchItem, AStoredTargetHasAUrlOnlyWhenATypedOneWould) {
+    using Kind = LaunchItem::Kind;
+    struct Case {
+        QString target;
+        Kind kind;
+    };
+    // From a settings file edited by hand: each would reach the opener as it stands.
+    const Case refused[] = {
+        {QStringLiteral("https:--help"), Kind::website},
+        {QStringLiteral("https:/example.com"), Kind::website},
+        {QStringLiteral("https://user@example.com/"), Kind::website},
+        {QStringLiteral("https://user:secret@example.com/"), Kind::website},
+        {QStringLiteral("ftp://example.com/"), Kind::website},
+        {QStringLiteral("file:///etc/passwd"), Kind::website},
+        {QStringLiteral("javascript:alert(1)"), Kind::website},
+        {QStringLiteral("Documents"), Kind::folder},
+        {QStringLiteral("./Documents"), Kind::folder},
+        {QStringLiteral("~other/Documents"), Kind::folder},
+        {QString(), Kind::folder},
+        {QStringLiteral("applications/editor.desktop"), Kind::application},
+    };
+    for (const Case& c : refused) {
+        EXPECT_EQ((LaunchItem{QStringLiteral("x"), c.target, c.kind}.url()), std::nullopt)
+            << c.target.toStdString();
+    }
+}
+
 TEST(LaunchItem, JsonForms) {
     const LaunchItem item{QStringLiteral("终端"), QStringLiteral("/usr/share/applications/t.desktop"),
                           LaunchItem::Kind::application};

@@ -1,3 +1,4 @@
+#include "DesktopFixture.h"
 #include "QtPrinters.h"
 #include "settings/LocationSummary.h"
 
@@ -14,7 +15,12 @@ TEST(LocationSummary, NamesTheParentFolderAndTheEntry) {
         Kind kind;
         QString summary;
     };
+    // A home of its own: the machine's may be "/" (a service account's), where "~/Downloads" has no parent
+    // folder to name.
+    test::ScopedEnvironment environment;
+    environment.set("HOME", QStringLiteral("/home/tester"));
     const QString home = QDir::homePath();
+    ASSERT_EQ(home, QStringLiteral("/home/tester"));
     const Case cases[] = {
         {QStringLiteral("/"), Kind::folder, QStringLiteral("/")},
         {QStringLiteral("/Volumes"), Kind::folder, QStringLiteral("/ / Volumes")},
