@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
 #include <QWidget>
 
 namespace corvelle::benchmarks {
@@ -23,6 +26,22 @@ protected:
     }
 };
 
+QtMessageHandler printMessage = nullptr;
+
+// What the offscreen platform lacks, it says each time: Qt's tray icon finds no X11 tray window to watch, a
+// window cannot be raised, a popup cannot grab the keyboard. Those notices are the platform's, not the
+// program's; every other message is printed.
+void dropOffscreenNotices(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    const bool trayWindow =
+        QLatin1StringView(context.category) == QLatin1StringView("qt.core.qobject.connect") &&
+        message.contains(QLatin1StringView("systemTrayWindowChanged"));
+    if (trayWindow || message == QLatin1StringView("This plugin does not support raise()") ||
+        message == QLatin1StringView("This plugin does not support grabbing the keyboard")) {
+        return;
+    }
+    printMessage(type, context, message);
+}
+
 } // namespace
 
 void ensureApplication() {
@@ -34,6 +53,14 @@ void ensureApplication() {
     }
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    // A user's session has a runtime folder; without one Qt says so.
+    if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+        static QTemporaryDir runtime;
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    }
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+        printMessage = qInstallMessageHandler(dropOffscreenNotices);
     }
     new QApplication(argc, argv);
 }

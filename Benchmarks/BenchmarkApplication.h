@@ -5,7 +5,8 @@ class QWidget;
 namespace corvelle::benchmarks {
 
 // The one application object of the benchmark executable, made by the first benchmark that needs one: a
-// widget application, offscreen unless QT_QPA_PLATFORM says otherwise. It is never destroyed, because at exit
+// widget application, offscreen unless QT_QPA_PLATFORM says otherwise, with a runtime folder of its own
+// where the environment names none. It is never destroyed, because at exit
 // Qt's own globals are already gone.
 void ensureApplication();
 

@@ -31,6 +31,7 @@ public:
     std::unique_ptr<SessionTap> createSessionTap(std::uint64_t, Callback) override {
         return std::make_unique<MemoryTap>();
     }
+    bool mayCreateTapLater() const override { return true; }
     bool post(const EventRecord&, Location) override {
         ++posted;
         return true;

@@ -34,5 +34,6 @@ static void BM_SettingsDecodeValidateEncode(benchmark::State& state) {
         const Configuration config = SettingsDocument::decode(document).validated();
         benchmark::DoNotOptimize(SettingsDocument::encode(config));
     }
+    state.counters["bytes"] = static_cast<double>(document.size());
 }
 BENCHMARK(BM_SettingsDecodeValidateEncode)->Unit(benchmark::kMicrosecond);

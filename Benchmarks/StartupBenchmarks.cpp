@@ -1,3 +1,4 @@
+#include "BenchmarkApplication.h"
 #include "BundleInfo.h"
 #include "Platform.h"
 #include "app/AppDelegate.h"
@@ -23,20 +24,6 @@
 using namespace corvelle;
 
 namespace {
-
-// Widgets need an application object; the benchmarks draw offscreen unless told otherwise.
-void ensureApplication() {
-    if (QCoreApplication::instance()) {
-        return;
-    }
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    static int argc = 1;
-    static char name[] = "corvelle-benchmarks";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 double residentMegabytes() {
     std::ifstream statm("/proc/self/statm");
@@ -65,6 +52,7 @@ public:
         collaborators_ = services_->delegateCollaborators();
         collaborators_.arguments = QStringList{QStringLiteral("corvelle")};
         collaborators_.userDefaults = std::make_unique<QSettings>(defaultsPath(), QSettings::IniFormat);
+        collaborators_.reopenSocket = dir_.filePath(QStringLiteral("reopen"));
         collaborators_.exitRunLoop = [] {};
     }
 
@@ -97,7 +85,7 @@ private:
 // range(0): 1 for a later start (settings and the record of an earlier launch present, no window), 0 for the
 // very first (settings written, slots seeded, the main window opened).
 static void BM_StartupToStatusItem(benchmark::State& state) {
-    ensureApplication();
+    benchmarks::ensureApplication();
     const bool settled = state.range(0) != 0;
     std::unique_ptr<Start> last;
     for (auto _ : state) {

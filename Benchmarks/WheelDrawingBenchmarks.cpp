@@ -13,7 +13,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
+#include <optional>
 
 using namespace corvelle;
 
@@ -88,23 +90,30 @@ WheelStyle styleOf(const benchmark::State& state) {
 
 } // namespace
 
-// One frame of a shown wheel whose backdrop, tiles and centre are kept as images: the goal is under 2 ms.
+// Frames of a shown wheel on the key path, the selection moving: they find the backdrop, the tiles and the
+// centres drawn ahead and only copy them. The goal is under 2 ms.
 static void BM_OverlayFrameCached(benchmark::State& state) {
     OverlayFrame frame(styleOf(state));
+    frame.overlay->prepareLayers();
+    const std::array<std::optional<Direction>, 3> selections = {std::nullopt, Direction::north,
+                                                                Direction::east};
+    std::size_t i = 0;
     for (auto _ : state) {
+        frame.overlay->setState({selections[i++ % selections.size()], false});
         frame.draw();
     }
     state.SetLabel(styleOf(state).rawValue().toStdString());
 }
 BENCHMARK(BM_OverlayFrameCached)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
-// The same frame drawn from nothing, as after a change of style or scheme: the goal is under 16 ms.
-static void BM_OverlayFrameUncached(benchmark::State& state) {
+// What the zero-time timer does after a change of style, scheme, glass, opacity, slots or screen scale:
+// every layer drawn again. The goal is under 10 ms.
+static void BM_OverlayLayersAfterChange(benchmark::State& state) {
     OverlayFrame frame(styleOf(state));
     for (auto _ : state) {
         frame.overlay->clearCachedLayers();
-        frame.draw();
+        frame.overlay->prepareLayers();
     }
     state.SetLabel(styleOf(state).rawValue().toStdString());
 }
-BENCHMARK(BM_OverlayFrameUncached)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OverlayLayersAfterChange)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);

@@ -1,16 +1,16 @@
 #include "BundleInfo.h"
 
+#include "foundation/Json.h"
 #include "foundation/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
 
 #include <utility>
 
 namespace corvelle {
 
-BundleInfo::BundleInfo(QJsonObject dictionary, QString resourceFolder)
+BundleInfo::BundleInfo(QVariantMap dictionary, QString resourceFolder)
     : dictionary_(std::move(dictionary)), resourceFolder_(std::move(resourceFolder)) {}
 
 const BundleInfo& BundleInfo::main() {
@@ -33,19 +33,27 @@ BundleInfo BundleInfo::load(const QString& path) {
     } else {
         bytes = RegularFile::read(path);
     }
-    return BundleInfo(bytes ? QJsonDocument::fromJson(*bytes).object() : QJsonObject(), folder);
+    if (!bytes) {
+        return BundleInfo({}, folder);
+    }
+    try {
+        return BundleInfo(Json::toVariant(Json::parseObject(*bytes).root()).toMap(), folder);
+    } catch (const DecodingError&) {
+        return BundleInfo({}, folder);
+    }
 }
 
 std::optional<QString> BundleInfo::string(const QString& key) const {
-    const QJsonValue value = dictionary_.value(key);
-    if (!value.isString()) {
+    const QVariant value = dictionary_.value(key);
+    if (value.typeId() != QMetaType::QString) {
         return std::nullopt;
     }
     return value.toString();
 }
 
 bool BundleInfo::boolean(const QString& key) const {
-    return dictionary_.value(key).toBool(false);
+    const QVariant value = dictionary_.value(key);
+    return value.typeId() == QMetaType::Bool && value.toBool();
 }
 
 } // namespace corvelle

@@ -2,8 +2,8 @@
 
 #include "update/UpdateConfiguration.h"
 
-#include <QJsonObject>
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -15,7 +15,7 @@ namespace corvelle {
 class BundleInfo {
 public:
     // `resourceFolder`: ":" for the resources built into the program.
-    explicit BundleInfo(QJsonObject dictionary = {}, QString resourceFolder = QStringLiteral(":"));
+    explicit BundleInfo(QVariantMap dictionary = {}, QString resourceFolder = QStringLiteral(":"));
 
     // The information of this process, read once.
     static const BundleInfo& main();
@@ -29,7 +29,7 @@ public:
     // Key of the maker's support address, which the privacy text and the about window name.
     static QString supportEmailKey() { return QStringLiteral("CorvelleSupportEmail"); }
 
-    const QJsonObject& dictionary() const { return dictionary_; }
+    const QVariantMap& dictionary() const { return dictionary_; }
     // Where the bundle's resource of that file name is, whether or not it exists.
     QString resourcePath(const QString& name) const { return resourceFolder_ + u'/' + name; }
     // The text at the key; none when it is missing or not a string.
@@ -38,7 +38,7 @@ public:
     bool boolean(const QString& key) const;
 
 private:
-    QJsonObject dictionary_;
+    QVariantMap dictionary_;
     QString resourceFolder_;
 };
 

@@ -38,6 +38,9 @@ public:
 
     // None when the tap cannot be created.
     virtual std::unique_ptr<SessionTap> createSessionTap(std::uint64_t eventMask, Callback callback) = 0;
+    // Whether a tap refused now may be had later, so that trying again makes sense; false where the platform
+    // has no tap at all.
+    virtual bool mayCreateTapLater() const = 0;
 
     // Posts where the platform can: at the session tap location (after the session's taps see it) or at the
     // HID level, as if it came from the keyboard; false where the platform cannot post.

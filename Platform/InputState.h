@@ -1,13 +1,17 @@
 #pragma once
 
+#include <QObject>
 #include <QPointF>
 
 #include <cstdint>
 
 namespace corvelle {
 
-// What the input devices hold right now, independent of any event stream.
-class InputState {
+// What the input devices hold right now, independent of any event stream, and word of the modifier keys
+// changing.
+class InputState : public QObject {
+    Q_OBJECT
+
 public:
     // Set in modifierFlags() while the Caps Lock key itself is physically down.
     static constexpr std::uint64_t capsLockKeyDown = 0x80;
@@ -17,7 +21,7 @@ public:
     static constexpr std::uint32_t rightButton = 2;
     static constexpr std::uint32_t otherButton = 4;
 
-    virtual ~InputState() = default;
+    using QObject::QObject;
 
     // The modifiers that are physically down, in the event flags' layout (EventFlags.h).
     virtual std::uint64_t modifierFlags() = 0;
@@ -26,6 +30,11 @@ public:
     virtual std::uint32_t pressedMouseButtons() = 0;
     // In points, upward, with the origin at the bottom-left corner of the primary screen.
     virtual QPointF pointerLocation() = 0;
+
+Q_SIGNALS:
+    // The modifier keys that are down changed, whichever application has the keyboard. Announced from the
+    // first connection on, so that nothing watches for a program that does not ask.
+    void modifiersChanged();
 };
 
 } // namespace corvelle

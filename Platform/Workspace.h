@@ -24,7 +24,8 @@ struct ApplicationUsage {
 };
 
 // The desktop's applications, files and windows. Used on the GUI thread, except bundle() and
-// applicationUsage(), which only read files and may be called from any thread.
+// applicationUsage(), which only read files, and defaultWebBrowser(), which waits for the desktop: these may
+// be called from any thread.
 class Workspace {
 public:
     // Called on the GUI thread with none on success, else a text for the user.
@@ -53,7 +54,8 @@ public:
     virtual std::optional<Bundle> bundle(const QUrl& url) const = 0;
     // The icon of a file: an application's own icon, else the icon of the file's type.
     virtual QIcon icon(const QString& path) const = 0;
-    // The bundle URL of the application that opens web pages.
+    // The bundle URL of the application that opens web pages. The desktop may take seconds to answer, so the
+    // GUI thread never asks.
     virtual std::optional<QUrl> defaultWebBrowser() const = 0;
     // The applications with their last use and use count, most recently used first; with includeUnused the
     // applications never used follow, by path.

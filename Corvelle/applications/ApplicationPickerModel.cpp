@@ -52,13 +52,27 @@ void ApplicationPickerModel::setSelection(const QSet<QString>& selection) {
 
 QCoro::Task<> ApplicationPickerModel::load(QList<LaunchItem> excluding) {
     const std::uint64_t generation = generation_;
-    const ApplicationSeed seed = InitialApplications::seed(*workspace_, preferredLanguages_);
+    ApplicationSeed seed = InitialApplications::seed(*workspace_, preferredLanguages_);
     updateApplications(seed, {}, excluding);
 
     const QPointer<ApplicationPickerModel> self(this);
-    const QList<ApplicationCandidate> indexed =
-        co_await RecentApplicationsQuery::fetch(workspace_, true, preferredLanguages_);
+    // Kept in this frame: the model may go while the queries run. Both run at once; the browser, which the
+    // desktop names quicker, joins the list as soon as it is known.
+    const std::shared_ptr<const Workspace> workspace = workspace_;
+    QCoro::Task<std::optional<ApplicationCandidate>> browser =
+        InitialApplications::defaultWebBrowser(workspace, preferredLanguages_);
+    QCoro::Task<QList<ApplicationCandidate>> index =
+        RecentApplicationsQuery::fetch(workspace, true, preferredLanguages_);
     // The sheet may have closed meanwhile: then the model is gone or its load was cancelled.
+    const std::optional<ApplicationCandidate> found = co_await std::move(browser);
+    if (!self || self->generation_ != generation) {
+        co_return;
+    }
+    if (found) {
+        seed.addDefaultWebBrowser(found);
+        updateApplications(seed, {}, excluding);
+    }
+    const QList<ApplicationCandidate> indexed = co_await std::move(index);
     if (!self || self->generation_ != generation) {
         co_return;
     }

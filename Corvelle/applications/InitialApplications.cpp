@@ -4,8 +4,11 @@
 #include "foundation/CorvelleIdentity.h"
 #include "settings/LaunchItem.h"
 
+#include <QCoroFuture>
 #include <QDir>
 #include <QFileInfo>
+#include <QPromise>
+#include <QThreadPool>
 
 namespace corvelle {
 
@@ -115,12 +118,6 @@ ApplicationSeed InitialApplications::seed(const Workspace& workspace, const QStr
         found->launchDate = application.launchDate;
         seed.running.append(*found);
     }
-    if (const std::optional<QUrl> browser = workspace.defaultWebBrowser()) {
-        if (std::optional<ApplicationCandidate> found =
-                candidate(workspace, *browser, std::nullopt, preferredLanguages)) {
-            seed.fallback.append(*found);
-        }
-    }
     for (const QStringList& group : groups) {
         for (const QString& path : group) {
             if (std::optional<ApplicationCandidate> found =
@@ -131,6 +128,23 @@ ApplicationSeed InitialApplications::seed(const Workspace& workspace, const QStr
         }
     }
     return seed;
+}
+
+QCoro::Task<std::optional<ApplicationCandidate>>
+InitialApplications::defaultWebBrowser(std::shared_ptr<const Workspace> workspace,
+                                       QStringList preferredLanguages) {
+    auto promise = std::make_shared<QPromise<std::optional<QUrl>>>();
+    const QFuture<std::optional<QUrl>> answer = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, workspace] {
+        promise->addResult(workspace->defaultWebBrowser());
+        promise->finish();
+    });
+    const std::optional<QUrl> browser = co_await answer;
+    if (!browser) {
+        co_return std::nullopt;
+    }
+    co_return candidate(*workspace, *browser, std::nullopt, preferredLanguages);
 }
 
 } // namespace corvelle

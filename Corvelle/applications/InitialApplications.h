@@ -4,6 +4,7 @@
 #include "applications/ApplicationSeed.h"
 #include "settings/ApplicationCandidate.h"
 
+#include <QCoroTask>
 #include <QDateTime>
 #include <QList>
 #include <QLocale>
@@ -11,6 +12,7 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 
 namespace corvelle {
@@ -20,11 +22,19 @@ class InitialApplications {
 public:
     InitialApplications() = delete;
 
-    // The running regular applications in the reported order, and as fallbacks the default web browser
-    // followed by the first acceptable application of each group.
+    // The running regular applications in the reported order, and as fallbacks the first acceptable
+    // application of each group; the default web browser, which goes before them, comes from
+    // defaultWebBrowser().
     static ApplicationSeed seed(const Workspace& workspace,
                                 const QStringList& preferredLanguages = QLocale().uiLanguages(),
                                 const QList<QStringList>& groups = fallbackGroups());
+
+    // The default web browser's candidate. The desktop is asked on a thread of Qt's pool, since it may take
+    // seconds to answer; the answer arrives on the GUI thread as an event. None when there is none or it is
+    // not one the user can launch.
+    static QCoro::Task<std::optional<ApplicationCandidate>>
+    defaultWebBrowser(std::shared_ptr<const Workspace> workspace,
+                      QStringList preferredLanguages = QLocale().uiLanguages());
 
     // The candidate for an application entry, none when it is not one the user can launch: not an entry,
     // gone, without its executable, in the trash, inside another bundle, kept out of menus, or the program

@@ -11,6 +11,7 @@
 #include "hyperkey/Watchdog.h"
 #include "keys/EventFlags.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -38,7 +39,6 @@ const QString recoveryFound = QStringLiteral("检测到未完成的按键恢复�
 } // namespace Texts
 
 constexpr double startInterval = 3.0;
-constexpr double runningHealthInterval = 0.25;
 constexpr double slowHealthInterval = 1.0;
 constexpr double never = -std::numeric_limits<double>::infinity();
 
@@ -171,12 +171,15 @@ void HyperKeyController::maintain() {
             stop();
         }
         setStatus(Texts::securePause);
+        // Sleep and the session announce their end; secure input is looked at again.
+        nextCheck_ = slowHealthInterval;
     } else if (!services_.trust->isTrusted()) {
         if (isActive_) {
             stop();
         }
         setNeedsPermission(true);
         setStatus(Texts::permissionNeeded);
+        nextCheck_ = slowHealthInterval;
     } else {
         setNeedsPermission(false);
         if (tap_ && isActive_) {
@@ -194,12 +197,15 @@ void HyperKeyController::maintain() {
         } else {
             const double now = services_.uptime();
             if (!Uptime::hasReached(now - lastAttempt_, startInterval)) {
-                // Too soon after the last attempt.
+                // Too soon after the last attempt: the next check is when the next one is due.
+                nextCheck_ = startInterval - (now - lastAttempt_);
             } else if (services_.input->pressedMouseButtons() != 0 ||
                        (services_.input->modifierFlags() & modifierMask) != 0 || isSourceKeyDown()) {
                 setStatus(Texts::releaseKeys);
+                nextCheck_ = runningHealthInterval;
             } else {
                 lastAttempt_ = now;
+                nextCheck_ = startInterval;
                 start();
             }
         }
@@ -213,6 +219,10 @@ void HyperKeyController::start() {
         [this](std::uint32_t type, const EventRecord& event) { return filter_.handle(type, event); });
     if (!tap_) {
         setStatus(Texts::noTap);
+        // Where the platform can never make a tap, nothing tries again by itself.
+        if (!services_.eventTap->mayCreateTapLater()) {
+            nextCheck_.reset();
+        }
         return;
     }
     try {
@@ -269,7 +279,9 @@ void HyperKeyController::updateHealthTimer() {
                                !(recording_ && !allowHyperKeyRecording_) && !updateSuspended_ && !sleeping_ &&
                                !sessionInactive_;
         if (keyWanted) {
-            wanted = needsPermission_ ? slowHealthInterval : runningHealthInterval;
+            // While the key runs, every tick refreshes the lease; while it waits, the check that brings it
+            // up comes when maintain() found it due.
+            wanted = isActive_ ? std::optional(runningHealthInterval) : nextCheck_;
         } else if (recoveryIssue_) {
             // To notice when the recovery has finished.
             wanted = slowHealthInterval;
@@ -281,7 +293,7 @@ void HyperKeyController::updateHealthTimer() {
     healthInterval_ = wanted;
     healthTimer_.stop();
     if (wanted) {
-        healthTimer_.start(std::chrono::milliseconds(std::llround(*wanted * 1000)));
+        healthTimer_.start(std::chrono::milliseconds(std::max(1LL, std::llround(std::ceil(*wanted * 1000)))));
     }
 }
 

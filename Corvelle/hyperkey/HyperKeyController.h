@@ -161,8 +161,13 @@ private:
     bool sleeping_ = false;
     bool sessionInactive_ = false;
     std::uint64_t replayGeneration_ = 0;
+    static constexpr double runningHealthInterval = 0.25;
+
     QTimer healthTimer_;
     std::optional<double> healthInterval_;
+    // Seconds from the last look until the next one while the key is wanted and not running; none when
+    // nothing but a change of the configuration, a wake or a recheck can bring it up.
+    std::optional<double> nextCheck_ = runningHealthInterval;
     bool observingWorkspace_ = false;
     double lastAttempt_;
     // Outlives the replay and the tap, which call it.

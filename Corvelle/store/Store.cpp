@@ -54,6 +54,7 @@ Store::Store(Platform& platform, OperatingSystemVersion systemVersion, StoreColl
                     [this](const QString& message) { setMessage(message); },
                 }),
       systemVersion_(systemVersion), applicationSeed_(std::move(collaborators.seed)),
+      defaultWebBrowser_(std::move(collaborators.defaultWebBrowser)),
       recentApplications_(std::move(collaborators.loadRecent)),
       preferredLanguages_(std::move(collaborators.preferredLanguages)) {
     if (!applicationSeed_) {
@@ -61,22 +62,30 @@ Store::Store(Platform& platform, OperatingSystemVersion systemVersion, StoreColl
             return InitialApplications::seed(*workspace, languages);
         };
     }
+    if (!defaultWebBrowser_) {
+        defaultWebBrowser_ = [workspace = workspace_, languages = preferredLanguages_] {
+            return InitialApplications::defaultWebBrowser(workspace, languages);
+        };
+    }
     if (!recentApplications_) {
         recentApplications_ = [workspace = workspace_, languages = preferredLanguages_] {
             return RecentApplicationsQuery::fetch(workspace, false, languages);
         };
     }
-    std::optional<ApplicationSeed> firstStartSeed;
-    if (settingsFile_.exists()) {
+    // Fresh defaults take their slots from the seed at once and are refined when the rest is known.
+    std::optional<ApplicationSeed> freshSeed;
+    const bool firstStart = !settingsFile_.exists();
+    if (!firstStart) {
         if (std::optional<Configuration> read = settingsFile_.read()) {
             config_ = std::move(*read);
         } else {
-            config_ = freshConfiguration(applicationSeed_(), {});
+            freshSeed = applicationSeed_();
+            config_ = freshConfiguration(*freshSeed, {});
             persistenceError_ = settingsFile_.setAside();
         }
     } else {
-        firstStartSeed = applicationSeed_();
-        config_ = freshConfiguration(*firstStartSeed, {});
+        freshSeed = applicationSeed_();
+        config_ = freshConfiguration(*freshSeed, {});
     }
 
     showingSuperKeyGuide_ = !config_.hasCompletedOnboarding;
@@ -89,10 +98,12 @@ Store::Store(Platform& platform, OperatingSystemVersion systemVersion, StoreColl
     connect(&autosaveTimer_, &QTimer::timeout, this, &Store::autosave);
     connect(hyperKey_.get(), &HyperKeyController::changed, this, &Store::changed);
 
-    if (firstStartSeed) {
+    if (firstStart) {
         save();
         hasInitialSetupTask_ = true;
-        refineInitialSlots(std::move(*firstStartSeed), slotsRevision_);
+    }
+    if (freshSeed) {
+        refineInitialSlots(std::move(*freshSeed), slotsRevision_, firstStart);
     }
 }
 
@@ -117,27 +128,49 @@ void Store::loadFirstRunDraft() {
     }
 }
 
-QCoro::Task<> Store::refineInitialSlots(ApplicationSeed seed, std::int64_t revision) {
+QCoro::Task<> Store::refineInitialSlots(ApplicationSeed seed, std::int64_t revision, bool firstStart) {
     const QPointer<Store> self(this);
-    // Kept in this frame: the query may outlive the store.
+    // Kept in this frame: the queries may outlive the store. Both run at once.
+    const StoreCollaborators::BrowserProvider findBrowser = defaultWebBrowser_;
     const StoreCollaborators::RecentProvider load = recentApplications_;
-    const QList<ApplicationCandidate> recent = co_await load();
+    QCoro::Task<std::optional<ApplicationCandidate>> browser = findBrowser();
+    QList<ApplicationCandidate> recent;
+    if (firstStart) {
+        recent = co_await load();
+    }
     if (!self) {
         co_return;
     }
-    // Slots changed while the query ran are the user's, and they win.
+    const std::optional<ApplicationCandidate> found = co_await std::move(browser);
+    seed.addDefaultWebBrowser(found);
+    if (!self) {
+        co_return;
+    }
+    // Slots changed while the queries ran are the user's, and they win.
     if (slotsRevision_ == revision) {
         const std::vector<std::optional<LaunchItem>> slots = DefaultApplications::slots(
             recent, seed.running, seed.fallback, CorvelleIdentity::bundleIdentifier());
         if (slots != config_.slots) {
-            Configuration refined = config_;
-            refined.slots = slots;
-            setConfig(refined);
+            if (firstStart) {
+                Configuration refined = config_;
+                refined.slots = slots;
+                setConfig(refined);
+            } else {
+                // Nothing is written over the unreadable file before the next save.
+                config_.slots = slots;
+                ++slotsRevision_;
+                Q_EMIT configChanged();
+                Q_EMIT changed();
+            }
         }
-        save();
+        if (firstStart) {
+            save();
+        }
     }
-    initialSetupFinished_ = true;
-    Q_EMIT initialSetupFinished();
+    if (firstStart) {
+        initialSetupFinished_ = true;
+        Q_EMIT initialSetupFinished();
+    }
 }
 
 QCoro::Task<> Store::waitForInitialSetup() {
@@ -448,9 +481,16 @@ QCoro::Task<bool> Store::resetConfiguration() {
     if (!self) {
         co_return false;
     }
-    const ApplicationSeed seed = applicationSeed_();
+    ApplicationSeed seed = applicationSeed_();
+    const StoreCollaborators::BrowserProvider findBrowser = defaultWebBrowser_;
     const StoreCollaborators::RecentProvider load = recentApplications_;
+    QCoro::Task<std::optional<ApplicationCandidate>> browser = findBrowser();
     const QList<ApplicationCandidate> recent = co_await load();
+    if (!self) {
+        co_return false;
+    }
+    const std::optional<ApplicationCandidate> found = co_await std::move(browser);
+    seed.addDefaultWebBrowser(found);
     if (!self) {
         co_return false;
     }

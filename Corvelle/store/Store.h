@@ -40,6 +40,7 @@ namespace corvelle {
 // left empty works on the platform's workspace and the files.
 struct StoreCollaborators {
     using SeedProvider = std::function<ApplicationSeed()>;
+    using BrowserProvider = std::function<QCoro::Task<std::optional<ApplicationCandidate>>()>;
     using RecentProvider = std::function<QCoro::Task<QList<ApplicationCandidate>>()>;
     using CopyFile = SettingsFile::CopyFile;
 
@@ -51,6 +52,8 @@ struct StoreCollaborators {
     QStringList preferredLanguages;
     // The running and fallback applications, at once.
     SeedProvider seed;
+    // The default web browser, which goes before the fallbacks, found without blocking.
+    BrowserProvider defaultWebBrowser;
     // The recently used applications, gathered without blocking.
     RecentProvider loadRecent;
     CopyFile copyFile;
@@ -212,7 +215,10 @@ private:
     Configuration freshConfiguration(const ApplicationSeed& seed,
                                      const QList<ApplicationCandidate>& recent) const;
     void loadFirstRunDraft();
-    QCoro::Task<> refineInitialSlots(ApplicationSeed seed, std::int64_t revision);
+    // The slots of fresh defaults once the default web browser and, at a first start, the recently used
+    // applications are known, unless the user changed the slots meanwhile. A first start saves them and ends
+    // the initial setup; defaults that stand in for an unreadable file wait for the next save.
+    QCoro::Task<> refineInitialSlots(ApplicationSeed seed, std::int64_t revision, bool firstStart);
     void autosave();
 
     void clearFirstRunDraft();
@@ -248,6 +254,7 @@ private:
     std::int64_t slotsRevision_ = 0;
     OperatingSystemVersion systemVersion_;
     StoreCollaborators::SeedProvider applicationSeed_;
+    StoreCollaborators::BrowserProvider defaultWebBrowser_;
     StoreCollaborators::RecentProvider recentApplications_;
     QStringList preferredLanguages_;
     bool hasInitialSetupTask_ = false;

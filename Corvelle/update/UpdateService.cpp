@@ -6,7 +6,6 @@
 #include "update/UpdateConfiguration.h"
 #include "update/UpdateInstallationIdentity.h"
 
-#include <QJsonValue>
 #include <QPointer>
 #include <QUrlQuery>
 
@@ -20,14 +19,15 @@ QString installationIDKey() {
 
 } // namespace
 
-UpdateService::UpdateService(const QJsonObject& info, Collaborators collaborators, QObject* parent)
+UpdateService::UpdateService(const QVariantMap& info, Collaborators collaborators, QObject* parent)
     : QObject(parent), configurationIssue_(UpdateConfiguration::issue(info)),
       silentQuery_(std::move(collaborators.silentQuery)),
       installationIdentity_(std::move(collaborators.installationIdentity)),
       scheduledChecks_(std::move(collaborators.scheduledChecks)),
       makeDriver_(std::move(collaborators.makeDriver)) {
     availabilityMessage_ = configurationIssue_;
-    if (const QJsonValue feed = info.value(UpdateConfiguration::feedURLKey()); feed.isString()) {
+    if (const QVariant feed = info.value(UpdateConfiguration::feedURLKey());
+        feed.typeId() == QMetaType::QString) {
         if (const QUrl url(feed.toString(), QUrl::StrictMode); url.isValid() && !url.isEmpty()) {
             feedURL_ = url;
         }

@@ -7,10 +7,10 @@
 
 #include <QCoroTask>
 #include <QDateTime>
-#include <QJsonObject>
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -58,7 +58,7 @@ public:
     static QString startFailedText() { return QStringLiteral("更新暂时不可用，请重新启动应用后重试。"); }
 
     // `info`: the bundle information. Touches no file and no network, and starts nothing.
-    explicit UpdateService(const QJsonObject& info = {}, Collaborators collaborators = {},
+    explicit UpdateService(const QVariantMap& info = {}, Collaborators collaborators = {},
                            QObject* parent = nullptr);
     ~UpdateService() override;
 

@@ -1,5 +1,6 @@
 #include "wheel/WheelBackdrop.h"
 
+#include "kit/OnePieceDrawing.h"
 #include "look/Palette.h"
 #include "look/WheelColors.h"
 #include "wheel/WheelFinish.h"
@@ -283,33 +284,61 @@ SoftShadow WheelBackdrop::shadow(ColorScheme scheme) {
     return {.color = WheelColors::forScheme(scheme).softShadow, .radius = 5, .offset = QPointF(0, 3)};
 }
 
-void WheelBackdropLayers::paint(QPainter& painter, const WheelBackdrop& backdrop, const QRectF& target,
-                                std::optional<Direction> from, double progress) {
-    const QRectF device = painter.deviceTransform().mapRect(target);
+std::pair<WheelBackdropLayers::Key, QRect> WheelBackdropLayers::keyFor(const WheelBackdrop& backdrop,
+                                                                       const QRectF& target,
+                                                                       const QTransform& deviceTransform) {
+    const QRectF device = deviceTransform.mapRect(target);
     const QRect pixels = device.toAlignedRect();
-    const QPointF origin = device.topLeft() - QPointF(pixels.topLeft());
-    const QSizeF scale = device.size() / WheelLayout::size;
     const Key key{.style = backdrop.style,
                   .liquidGlass = backdrop.liquidGlass,
                   .glassOpacity = WheelBackdrop::clampedGlassOpacity(backdrop.glassOpacity),
                   .colorScheme = backdrop.colorScheme,
                   .reduceTransparency = backdrop.reduceTransparency,
                   .pixels = pixels.size(),
-                  .origin = origin,
-                  .scale = scale};
-    if (key_ != key) {
-        const auto render = [&](void (WheelBackdrop::*layer)(QPainter&) const) {
-            QImage image(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+                  .origin = device.topLeft() - QPointF(pixels.topLeft()),
+                  .scale = device.size() / WheelLayout::size};
+    return {key, pixels};
+}
+
+bool WheelBackdropLayers::isPrepared(const WheelBackdrop& backdrop, const QRectF& target,
+                                     const QTransform& deviceTransform) const {
+    return key_ == keyFor(backdrop, target, deviceTransform).first;
+}
+
+void WheelBackdropLayers::prepare(const WheelBackdrop& backdrop, const QRectF& target,
+                                  const QTransform& deviceTransform, OnePieceDrawings& drawings) {
+    const auto [key, pixels] = keyFor(backdrop, target, deviceTransform);
+    pixels_ = pixels;
+    if (key_ == key) {
+        return;
+    }
+    const QPointF origin = key.origin;
+    const QSizeF scale = key.scale;
+    // Each layer is drawn into its own image, on a thread of its own.
+    const auto render = [&](QImage& image, void (WheelBackdrop::*layer)(QPainter&) const) {
+        image = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+        drawings.start([&image, backdrop, origin, scale, layer] {
             image.fill(Qt::transparent);
             QPainter p(&image);
             p.translate(origin);
             p.scale(scale.width(), scale.height());
             (backdrop.*layer)(p);
-            return image;
-        };
-        body_ = render(&WheelBackdrop::paintBody);
-        details_ = WheelFinish::hasDetails(backdrop.style) ? render(&WheelBackdrop::paintDetails) : QImage();
-        key_ = key;
+        });
+    };
+    render(body_, &WheelBackdrop::paintBody);
+    if (WheelFinish::hasDetails(backdrop.style)) {
+        render(details_, &WheelBackdrop::paintDetails);
+    } else {
+        details_ = QImage();
+    }
+    key_ = key;
+}
+
+void WheelBackdropLayers::paint(QPainter& painter, const WheelBackdrop& backdrop, const QRectF& target,
+                                std::optional<Direction> from, double progress) {
+    {
+        OnePieceDrawings drawings;
+        prepare(backdrop, target, painter.deviceTransform(), drawings);
     }
 
     // The layers were drawn at the device's pixels, so they are copied without a transform.
@@ -320,7 +349,7 @@ void WheelBackdropLayers::paint(QPainter& painter, const WheelBackdrop& backdrop
         painter.save();
         painter.resetTransform();
         painter.setTransform(painter.deviceTransform().inverted());
-        painter.drawImage(pixels.topLeft(), image);
+        painter.drawImage(pixels_.topLeft(), image);
         painter.restore();
     };
     const auto inSquare = [&](auto draw) {

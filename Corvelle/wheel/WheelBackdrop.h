@@ -8,12 +8,16 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QRectF>
+#include <QTransform>
 
 #include <optional>
+#include <utility>
 
 class QPainter;
 
 namespace corvelle {
+
+class OnePieceDrawings;
 
 // The drawn body of the wheel for one style in the 520-point design square: shadow, material (translucent
 // glass or an opaque fill), light and shade, rim, the orbit pads and hub, and the finish on top.
@@ -49,9 +53,18 @@ struct WheelBackdrop {
 };
 
 // The layers of one look kept as images at the resolution they were last drawn at, so a frame only draws
-// the highlight over them. Changing any input except the selection draws them again.
+// the highlight over them. Changing any input except the selection draws them again, in one piece on Qt's
+// pool (OnePieceDrawing.h).
 class WheelBackdropLayers {
 public:
+    // Starts the drawing of the layers that a frame painted through `deviceTransform` into `target` will use,
+    // unless they are drawn already; they are ready once `drawings` has waited, and the frame then only
+    // copies them.
+    void prepare(const WheelBackdrop& backdrop, const QRectF& target, const QTransform& deviceTransform,
+                 OnePieceDrawings& drawings);
+    // Whether such a frame finds its layers drawn.
+    bool isPrepared(const WheelBackdrop& backdrop, const QRectF& target,
+                    const QTransform& deviceTransform) const;
     // Draws the backdrop's 520 square into `target` (in the painter's coordinates).
     void paint(QPainter& painter, const WheelBackdrop& backdrop, const QRectF& target,
                std::optional<Direction> from, double progress);
@@ -69,8 +82,12 @@ private:
         QSizeF scale;
         bool operator==(const Key&) const = default;
     };
+    // The key of such a frame and the device pixels it covers.
+    static std::pair<Key, QRect> keyFor(const WheelBackdrop& backdrop, const QRectF& target,
+                                        const QTransform& deviceTransform);
 
     std::optional<Key> key_;
+    QRect pixels_;
     QImage body_;
     QImage details_;
 };

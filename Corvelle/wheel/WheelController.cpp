@@ -139,7 +139,6 @@ void WheelController::updateTimer() {
     conditions.preview = visible_ && state_.preview;
     conditions.tracking = session_.isTracking();
     conditions.releasePending = recordingReleasePending_;
-    conditions.modifierOnlyShortcut = chord && !chord->key;
     const WheelPollingCadence cadence = WheelPollingCadence::choose(conditions);
     if (cadence == pollingCadence_) {
         return;
@@ -389,31 +388,6 @@ void WheelController::present(QPointF at, bool preview) {
     frontmostBeforeWheel_ = store_.workspace().frontmostApplication();
     setPreview(preview);
     setSelection(std::nullopt);
-    if (!panel_) {
-        panel_ = std::make_unique<WheelPanel>(services_.keyboardGrab);
-        panel_->setOnCancel([self = QPointer(this)] {
-            if (self && self->visible_) {
-                self->dismiss();
-            }
-        });
-        const QPointer<WheelController> self(this);
-        overlay_ = new WheelOverlay(
-            store_,
-            [self](Direction direction) {
-                if (self) {
-                    self->click(direction);
-                }
-            },
-            [self] {
-                if (self) {
-                    self->dismiss();
-                }
-            },
-            panel_.get());
-        panel_->setContentView(overlay_);
-        overlay_->setState(state_);
-        connect(this, &WheelController::stateChanged, overlay_, [this] { overlay_->setState(state_); });
-    }
     const QList<Screen> screens = services_.screens();
     auto screen = std::find_if(screens.begin(), screens.end(),
                                [&](const Screen& candidate) { return candidate.frame.contains(at); });
@@ -437,6 +411,32 @@ void WheelController::present(QPointF at, bool preview) {
     keysDown_.clear();
     panel_->makeKeyAndOrderFront();
     updateTimer();
+}
+
+void WheelController::makePanel() {
+    panel_ = std::make_unique<WheelPanel>(services_.keyboardGrab);
+    panel_->setOnCancel([self = QPointer(this)] {
+        if (self && self->visible_) {
+            self->dismiss();
+        }
+    });
+    const QPointer<WheelController> self(this);
+    overlay_ = new WheelOverlay(
+        store_,
+        [self](Direction direction) {
+            if (self) {
+                self->click(direction);
+            }
+        },
+        [self] {
+            if (self) {
+                self->dismiss();
+            }
+        },
+        panel_.get());
+    panel_->setContentView(overlay_);
+    overlay_->setState(state_);
+    connect(this, &WheelController::stateChanged, overlay_, [this] { overlay_->setState(state_); });
 }
 
 void WheelController::closePanel() {
@@ -687,6 +687,10 @@ void WheelController::start() {
         return;
     }
     started_ = true;
+    // Made now, so that the overlay draws its layers ahead of the first presentation.
+    if (!panel_) {
+        makePanel();
+    }
     const QPointer<WheelController> self(this);
     globalShortcut_.setOnChange([self] {
         if (self) {
@@ -704,6 +708,13 @@ void WheelController::start() {
             self->requestTick();
         }
     };
+    // A chord of modifiers alone is no hot key: its hold begins when the modifiers change.
+    connections_.append(connect(services_.input, &InputState::modifiersChanged, this, [this] {
+        const std::optional<KeyChord> chord = store_.config().activationShortcut();
+        if (chord && !chord->key) {
+            requestTick();
+        }
+    }));
     store_.registerActivationShortcut = [self](const std::optional<KeyChord>& chord) {
         return self && self->globalShortcut_.registerChord(chord);
     };

@@ -37,9 +37,10 @@ class WheelOverlay;
 class WheelPanel;
 
 // Runs the wheel: follows the activation input, the pointer, the arrow keys and the mouse buttons with a
-// polling timer whose rate it adapts, drives the gesture, shows and closes the wheel panel, and carries out
-// the chosen slot through the store with the application that was in front before the wheel appeared. It
-// owns the activation hot key and the application shortcuts and configures the hyper key. Main thread only.
+// polling timer that runs only while a gesture is in progress or the wheel is shown, drives the gesture,
+// shows and closes the wheel panel, and carries out the chosen slot through the store with the application
+// that was in front before the wheel appeared. It owns the activation hot key and the application shortcuts
+// and configures the hyper key. Main thread only.
 class WheelController final : public QObject {
     Q_OBJECT
 
@@ -95,7 +96,7 @@ public:
     const WheelState& state() const { return state_; }
     bool isWheelVisible() const { return visible_; }
     WheelPollingCadence pollingCadence() const { return pollingCadence_; }
-    // Created at the first presentation and kept.
+    // Created at the start and kept.
     WheelPanel* panel() const { return panel_.get(); }
 
 public Q_SLOTS:
@@ -154,6 +155,7 @@ private:
     bool handleKey(std::uint16_t code, bool down, bool isRepeat);
     void handleHyperArrow(std::uint16_t code, bool down);
     void click(Direction direction);
+    void makePanel();
     void present(QPointF at, bool preview);
     void closePanel();
     void launchApplicationShortcut(const LaunchItem& item);

@@ -1,6 +1,7 @@
 #include "wheel/WheelOverlay.h"
 
 #include "kit/IconFit.h"
+#include "kit/OnePieceDrawing.h"
 #include "kit/SymbolIcon.h"
 #include "kit/UiEnvironment.h"
 #include "look/WheelColors.h"
@@ -10,9 +11,11 @@
 #include "wheel/WheelLayout.h"
 #include "wheel/WheelText.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QScreen>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -133,8 +136,27 @@ WheelOverlay::WheelOverlay(Store& store, std::function<void(Direction)> choose, 
     });
     connect(&store_, &Store::changed, this, &WheelOverlay::refresh);
     connect(&UiEnvironment::shared(), &UiEnvironment::changed, this, &WheelOverlay::followEnvironment);
+
+    layersTimer_.setSingleShot(true);
+    layersTimer_.setInterval(0);
+    connect(&layersTimer_, &QTimer::timeout, this, &WheelOverlay::prepareLayers);
+    // A change of a screen's scale shows in its logical resolution.
+    const auto watchScreen = [this](const QScreen* screen) {
+        connect(screen, &QScreen::logicalDotsPerInchChanged, this, &WheelOverlay::scheduleLayers);
+    };
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        watchScreen(screen);
+    }
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this, watchScreen](const QScreen* screen) {
+        watchScreen(screen);
+        scheduleLayers();
+    });
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &WheelOverlay::scheduleLayers);
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &WheelOverlay::scheduleLayers);
+
     followEnvironment();
     refresh();
+    scheduleLayers();
 }
 
 WheelOverlay::~WheelOverlay() = default;
@@ -163,6 +185,7 @@ void WheelOverlay::refresh() {
     clearTextAndTiles();
     updateButtons();
     update();
+    scheduleLayers();
 }
 
 void WheelOverlay::showEvent(QShowEvent* event) {
@@ -175,18 +198,26 @@ void WheelOverlay::followEnvironment() {
     if (environment.colorScheme() != colorScheme_) {
         colorScheme_ = environment.colorScheme();
         clearTextAndTiles();
+        scheduleLayers();
     }
     reduceMotion_ = environment.reduceMotion();
     if (reduceMotion_) {
         highlight_.finish();
     }
-    reduceTransparency_ = environment.reduceTransparency();
+    if (environment.reduceTransparency() != reduceTransparency_) {
+        reduceTransparency_ = environment.reduceTransparency();
+        scheduleLayers();
+    }
     update();
+}
+
+void WheelOverlay::scheduleLayers() {
+    layersTimer_.start();
 }
 
 void WheelOverlay::clearTextAndTiles() {
     tiles_ = {};
-    center_ = QImage();
+    centers_ = {};
     windowShadowImage_ = QImage();
 }
 
@@ -196,31 +227,42 @@ void WheelOverlay::setState(const WheelState& state) {
     }
     state_ = state;
     highlight_.moveTo(state_.selected, !reduceMotion_);
-    center_ = QImage();
     updateButtons();
     update();
 }
 
 QString WheelOverlay::caption() const {
-    return state_.preview ? QStringLiteral("布局预览") : content_.activationLabel;
+    return caption(state_);
 }
 
 QString WheelOverlay::centerTitle() const {
-    if (!state_.selected) {
-        return QStringLiteral("选择入口");
-    }
-    const WheelSlot& slot = content_.slots[*state_.selected];
-    return slot.item ? slot.name : QStringLiteral("未设置");
+    return centerTitle(state_);
 }
 
 QString WheelOverlay::centerInstruction() const {
-    if (!state_.selected) {
+    return centerInstruction(state_);
+}
+
+QString WheelOverlay::caption(const WheelState& state) const {
+    return state.preview ? QStringLiteral("布局预览") : content_.activationLabel;
+}
+
+QString WheelOverlay::centerTitle(const WheelState& state) const {
+    if (!state.selected) {
+        return QStringLiteral("选择入口");
+    }
+    const WheelSlot& slot = content_.slots[*state.selected];
+    return slot.item ? slot.name : QStringLiteral("未设置");
+}
+
+QString WheelOverlay::centerInstruction(const WheelState& state) const {
+    if (!state.selected) {
         return QStringLiteral("鼠标或方向键选择");
     }
-    if (!content_.slots[*state_.selected].item) {
+    if (!content_.slots[*state.selected].item) {
         return QStringLiteral("这个方向还空着");
     }
-    return state_.preview ? QStringLiteral("仅预览，不会执行") : QStringLiteral("松开按键执行");
+    return state.preview ? QStringLiteral("仅预览，不会执行") : QStringLiteral("松开按键执行");
 }
 
 WheelOverlay::CancelHint WheelOverlay::cancelHint() const {
@@ -246,6 +288,57 @@ SoftShadow WheelOverlay::windowShadowLook(ColorScheme scheme) {
 void WheelOverlay::clearCachedLayers() {
     layers_.clear();
     clearTextAndTiles();
+}
+
+QTransform WheelOverlay::deviceTransform() const {
+    const double pixelRatio = devicePixelRatioF();
+    const QPoint offset = mapTo(window(), QPoint(0, 0));
+    QTransform transform = QTransform::fromScale(pixelRatio, pixelRatio);
+    transform.translate(offset.x(), offset.y());
+    return transform;
+}
+
+bool WheelOverlay::layersReady() const {
+    const auto drawn = [](const QImage& image) { return !image.isNull(); };
+    const bool tilesDrawn = std::ranges::all_of(tiles_, [&](const std::optional<TileImages>& images) {
+        return images && drawn(images->resting) && drawn(images->selected);
+    });
+    return devicePixelRatioF() == cachedPixelRatio_ && tilesDrawn &&
+           std::ranges::all_of(centers_[0], drawn) && drawn(windowShadowImage_) &&
+           layers_.isPrepared(backdrop(), QRectF(0, 0, WheelLayout::size, WheelLayout::size),
+                              deviceTransform());
+}
+
+void WheelOverlay::prepareLayers() {
+    layersTimer_.stop();
+    const double pixelRatio = devicePixelRatioF();
+    if (pixelRatio != cachedPixelRatio_) {
+        clearTextAndTiles();
+        cachedPixelRatio_ = pixelRatio;
+    }
+    // The large layers are drawn on the pool while the tiles and the centres, which draw icons and text, are
+    // drawn here.
+    OnePieceDrawings drawings;
+    layers_.prepare(backdrop(), QRectF(0, 0, WheelLayout::size, WheelLayout::size), deviceTransform(),
+                    drawings);
+    if (windowShadowImage_.isNull()) {
+        windowShadowImage_ = transparentImage(QSizeF(WheelLayout::size, WheelLayout::size), pixelRatio);
+        drawings.start([image = &windowShadowImage_, look = windowShadowLook(colorScheme_),
+                        outline = WheelBackdrop::outline(content_.style)] {
+            QPainter painter(image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            look.paint(painter, outline);
+        });
+    }
+    for (const Direction d : Direction::allCases()) {
+        tileImage(d, false, pixelRatio);
+        tileImage(d, true, pixelRatio);
+    }
+    centerImage({std::nullopt, false}, pixelRatio);
+    for (const Direction d : Direction::allCases()) {
+        centerImage({d, false}, pixelRatio);
+    }
+    drawings.wait();
 }
 
 WheelBackdrop WheelOverlay::backdrop() const {
@@ -302,7 +395,7 @@ void WheelOverlay::paintEvent(QPaintEvent*) {
         }
     }
     painter.drawImage(WheelLayout::centerFrame.topLeft() - QPointF(centerMargin, centerMargin),
-                      centerImage(pixelRatio));
+                      centerImage(state_, pixelRatio));
 }
 
 const QImage& WheelOverlay::tileImage(Direction direction, bool selected, double pixelRatio) {
@@ -321,15 +414,18 @@ const QImage& WheelOverlay::tileImage(Direction direction, bool selected, double
     return image;
 }
 
-const QImage& WheelOverlay::centerImage(double pixelRatio) {
-    if (center_.isNull()) {
+const QImage& WheelOverlay::centerImage(const WheelState& state, double pixelRatio) {
+    const std::size_t selection =
+        state.selected ? static_cast<std::size_t>(state.selected->rawValue()) + 1 : 0;
+    QImage& image = centers_[state.preview ? 1 : 0][selection];
+    if (image.isNull()) {
         const QRectF frame = WheelLayout::centerFrame;
-        center_ = transparentImage(frame.size() + QSizeF(2 * centerMargin, 2 * centerMargin), pixelRatio);
-        QPainter painter(&center_);
+        image = transparentImage(frame.size() + QSizeF(2 * centerMargin, 2 * centerMargin), pixelRatio);
+        QPainter painter(&image);
         painter.translate(centerMargin, centerMargin);
-        paintCenter(painter);
+        paintCenter(painter, state);
     }
-    return center_;
+    return image;
 }
 
 const QImage& WheelOverlay::windowShadowImage(double pixelRatio) {
@@ -379,7 +475,7 @@ void WheelOverlay::paintTile(QPainter& painter, Direction direction, bool select
     }
 }
 
-void WheelOverlay::paintCenter(QPainter& painter) const {
+void WheelOverlay::paintCenter(QPainter& painter, const WheelState& state) const {
     const WheelColors colors = WheelColors::forScheme(colorScheme_);
     const QRectF frame(QPointF(0, 0), WheelLayout::centerFrame.size());
     const CancelHint hint = cancelHint();
@@ -395,7 +491,7 @@ void WheelOverlay::paintCenter(QPainter& painter) const {
 
     // Caption: one line, shrunk down to 0.65 of its size before it is cut.
     {
-        const QString text = caption();
+        const QString text = caption(state);
         QFont font = WheelText::font(painter.device(), 11, QFont::Medium);
         font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
         const double width = WheelText::width(painter, font, text);
@@ -409,7 +505,7 @@ void WheelOverlay::paintCenter(QPainter& painter) const {
     }
 
     {
-        const TitleLines title = fitTitle(painter, centerTitle());
+        const TitleLines title = fitTitle(painter, centerTitle(state));
         const double block = title.lineHeight * static_cast<double>(title.lines.size());
         double lineY = y + (titleHeight - block) / 2;
         const double x = (frame.width() - titleWidth) / 2;
@@ -421,7 +517,7 @@ void WheelOverlay::paintCenter(QPainter& painter) const {
         y += titleHeight + centerSpacing;
     }
 
-    WheelText::drawLine(painter, QRectF(0, y, frame.width(), instructionHeight), centerInstruction(),
+    WheelText::drawLine(painter, QRectF(0, y, frame.width(), instructionHeight), centerInstruction(state),
                         WheelText::font(painter.device(), 11), colors.mutedInk);
     y += instructionHeight + centerSpacing + hintPadding;
 

@@ -10,6 +10,7 @@
 #include "wheel/WheelStyle.h"
 
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -58,8 +59,15 @@ public:
     // How it looks: a blurred copy of the wheel's outline.
     static SoftShadow windowShadowLook(ColorScheme scheme);
 
-    // Drops the images of the parts that rarely change; the next frame draws them again.
+    // Drops the images of the parts that rarely change.
     void clearCachedLayers();
+    // Draws those images ahead of the frames that show them: the backdrop, every tile resting and selected,
+    // the centre for each selection and the window shadow, at the pixel ratio of the overlay's screen. A
+    // zero-time timer calls it at the start and after every change of what they show, so a frame on the way
+    // from a key to the shown wheel only copies images.
+    void prepareLayers();
+    // Whether the next frame finds every one of them drawn.
+    bool layersReady() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -86,15 +94,21 @@ private:
 
     void refresh();
     void followEnvironment();
+    void scheduleLayers();
+    // How a frame's painter maps the overlay: at its place in the window, in the window's pixels.
+    QTransform deviceTransform() const;
     WheelBackdrop backdrop() const;
     bool animatesTiles() const;
     void updateButtons();
     void clearTextAndTiles();
     const QImage& tileImage(Direction direction, bool selected, double pixelRatio);
-    const QImage& centerImage(double pixelRatio);
+    const QImage& centerImage(const WheelState& state, double pixelRatio);
     const QImage& windowShadowImage(double pixelRatio);
     void paintTile(QPainter& painter, Direction direction, bool selected) const;
-    void paintCenter(QPainter& painter) const;
+    void paintCenter(QPainter& painter, const WheelState& state) const;
+    QString caption(const WheelState& state) const;
+    QString centerTitle(const WheelState& state) const;
+    QString centerInstruction(const WheelState& state) const;
 
     Store& store_;
     std::function<void(Direction)> choose_;
@@ -109,9 +123,11 @@ private:
     std::array<WheelButton*, 8> slotButtons_{};
     WheelButton* centerButton_ = nullptr;
 
+    QTimer layersTimer_;
     WheelBackdropLayers layers_;
     std::array<std::optional<TileImages>, 8> tiles_;
-    QImage center_;
+    // By selection (none first, then the directions), for the shown wheel and for the preview.
+    std::array<std::array<QImage, 9>, 2> centers_;
     bool windowShadow_ = false;
     QImage windowShadowImage_;
     double cachedPixelRatio_ = 0;

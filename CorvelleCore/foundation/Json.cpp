@@ -173,6 +173,40 @@ Document Document::parse(const QByteArray& bytes) {
     return Document(std::move(document));
 }
 
+QVariant toVariant(const Value& value) {
+    if (value.IsObject()) {
+        QVariantMap map;
+        for (const auto& member : value.GetObject()) {
+            map.insert(QString::fromUtf8(member.name.GetString(), member.name.GetStringLength()),
+                       toVariant(member.value));
+        }
+        return map;
+    }
+    if (value.IsArray()) {
+        QVariantList list;
+        for (const Value& element : value.GetArray()) {
+            list.append(toVariant(element));
+        }
+        return list;
+    }
+    if (value.IsString()) {
+        return QString::fromUtf8(value.GetString(), value.GetStringLength());
+    }
+    if (value.IsBool()) {
+        return value.GetBool();
+    }
+    if (value.IsInt64()) {
+        return QVariant::fromValue<qlonglong>(value.GetInt64());
+    }
+    if (value.IsUint64()) {
+        return QVariant::fromValue<qulonglong>(value.GetUint64());
+    }
+    if (value.IsDouble()) {
+        return value.GetDouble();
+    }
+    return QVariant::fromValue(nullptr);
+}
+
 Document parseObject(const QByteArray& bytes) {
     Document document = Document::parse(bytes);
     if (!document.root().IsObject()) {
@@ -359,6 +393,50 @@ void Writer::string(QStringView text) {
         }
     }
     bytes_.push_back('"');
+}
+
+void Writer::variant(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = value.toMap();
+        beginObject();
+        for (auto entry = map.begin(); entry != map.end(); ++entry) {
+            key(entry.key().toStdString()).variant(entry.value());
+        }
+        endObject();
+        return;
+    }
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList:
+        beginArray();
+        for (const QVariant& element : value.toList()) {
+            variant(element);
+        }
+        endArray();
+        return;
+    case QMetaType::QString:
+        string(value.toString());
+        return;
+    case QMetaType::Bool:
+        boolean(value.toBool());
+        return;
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        integer(value.toLongLong());
+        return;
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        integer(value.toULongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        number(value.toDouble());
+        return;
+    default:
+        null();
+    }
 }
 
 QByteArray Writer::take() {

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <QVariant>
 
 #include <rapidjson/document.h>
 
@@ -119,6 +120,11 @@ private:
 // Parses a whole document that must be an object.
 Document parseObject(const QByteArray& bytes);
 
+// Any value as Qt's variants: objects as QVariantMap, arrays as QVariantList, integers as qlonglong (or
+// qulonglong above its range), other numbers as double, null as nullptr. For documents without a fixed shape;
+// typed documents use the strict readers.
+QVariant toVariant(const Value& value);
+
 // Writes a document in one pass, in the same bytes as Qt's JSON writer: object members in ascending order
 // of their names (the writer's caller gives them so), numbers in their shortest form, non-ASCII text as
 // UTF-8. The indented layout uses four spaces per level and ends with a newline.
@@ -148,6 +154,9 @@ public:
     // A whole double within 2^53 is written as an integer, anything not finite as null.
     void number(double value);
     void string(QStringView text);
+    // The form toVariant() reads: maps as objects, lists as arrays, integers, doubles, text, Booleans; any
+    // other type as null.
+    void variant(const QVariant& value);
 
     // The bytes written so far; the writer is empty afterwards.
     QByteArray take();

@@ -3,7 +3,6 @@
 #include "foundation/Base64.h"
 #include "foundation/UriComponents.h"
 
-#include <QJsonValue>
 #include <QUrl>
 
 #include <algorithm>
@@ -12,9 +11,9 @@ namespace corvelle::UpdateConfiguration {
 
 namespace {
 
-std::optional<QString> nonEmptyString(const QJsonObject& info, const QString& key) {
-    const QJsonValue value = info.value(key);
-    if (!value.isString() || value.toString().isEmpty()) {
+std::optional<QString> nonEmptyString(const QVariantMap& info, const QString& key) {
+    const QVariant value = info.value(key);
+    if (value.typeId() != QMetaType::QString || value.toString().isEmpty()) {
         return std::nullopt;
     }
     return value.toString();
@@ -35,7 +34,7 @@ QString invalidText() {
     return QStringLiteral("更新服务配置无效，请安装配置完整的版本。");
 }
 
-std::optional<QString> issue(const QJsonObject& info) {
+std::optional<QString> issue(const QVariantMap& info) {
     const std::optional<QString> feed = nonEmptyString(info, feedURLKey());
     const std::optional<QString> key = nonEmptyString(info, publicKeyKey());
     if (!feed || !key) {

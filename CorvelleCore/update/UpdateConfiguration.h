@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -23,6 +23,6 @@ QString invalidText();
 // Why the bundle's update configuration cannot be used, in the user's words; none when it can. The feed must
 // be an https URL with a host and without user, password, query, fragment or whitespace; the key the standard
 // base64 text of 32 bytes.
-std::optional<QString> issue(const QJsonObject& info);
+std::optional<QString> issue(const QVariantMap& info);
 
 } // namespace corvelle::UpdateConfiguration

@@ -11,21 +11,13 @@ WheelPollingCadence WheelPollingCadence::choose(const Conditions& c) {
     if (c.tracking || !c.available) {
         return c.available ? tracking : stopped;
     }
-    if (c.releasePending) {
-        return tracking;
-    }
-    if (c.modifierOnlyShortcut) {
-        return modifierFallback;
-    }
-    return stopped;
+    return c.releasePending ? tracking : stopped;
 }
 
 std::optional<double> WheelPollingCadence::interval() const {
     switch (Value(*this)) {
     case stopped:
         return std::nullopt;
-    case modifierFallback:
-        return 0.05;
     case tracking:
         return 1.0 / 60;
     }

@@ -6,10 +6,11 @@
 
 namespace corvelle {
 
-// How fast the wheel controller polls: not at all, at 20 Hz for a modifier-only chord, or at 60 Hz while a
-// gesture is tracked.
+// How fast the wheel controller polls: not at all, or at 60 Hz while a gesture is tracked or the wheel is
+// shown. A hold of a chord begins with a hot key's press or, for a chord of modifiers alone, with the
+// platform's word that the modifiers changed; neither needs polling.
 struct WheelPollingCadence : Enumeration<WheelPollingCadence> {
-    enum Value : std::uint8_t { stopped, modifierFallback, tracking };
+    enum Value : std::uint8_t { stopped, tracking };
 
     using Enumeration::Enumeration;
 
@@ -24,7 +25,6 @@ struct WheelPollingCadence : Enumeration<WheelPollingCadence> {
         bool preview = false;
         bool tracking = false;
         bool releasePending = false;
-        bool modifierOnlyShortcut = false;
     };
 
     static WheelPollingCadence choose(const Conditions& conditions);

@@ -315,7 +315,9 @@ std::optional<QUrl> LinuxWorkspace::defaultWebBrowser() const {
     if (!id.endsWith(QStringLiteral(".desktop")) || id.contains(u'/')) {
         return std::nullopt;
     }
-    const DesktopEntryIndex::Entry* entry = index().find(id);
+    // Off the GUI thread: an index of its own rather than the one the GUI thread keeps.
+    const DesktopEntryIndex entries = DesktopEntryIndex::scan();
+    const DesktopEntryIndex::Entry* entry = entries.find(id);
     if (!entry) {
         return std::nullopt;
     }

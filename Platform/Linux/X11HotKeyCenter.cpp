@@ -1,5 +1,6 @@
 #include "X11HotKeyCenter.h"
 
+#include "XkbProtocol.h"
 #include "keys/KeyCodeTable.h"
 
 #include <QCoreApplication>
@@ -8,17 +9,6 @@
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
-// The XKB protocol header names a field "explicit".
-#ifdef __clang__
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wkeyword-macro"
-#endif
-#define explicit explicitComponents
-#include <xcb/xkb.h>
-#undef explicit
-#ifdef __clang__
-#pragma clang diagnostic pop
-#endif
 
 #include <algorithm>
 #include <cstdlib>

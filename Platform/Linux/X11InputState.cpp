@@ -1,11 +1,14 @@
 #include "X11InputState.h"
 
 #include "ScreenCoordinates.h"
+#include "XkbProtocol.h"
 #include "keys/EventFlags.h"
 #include "keys/KeyCode.h"
 #include "keys/KeyCodeTable.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QMetaMethod>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -61,6 +64,66 @@ std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> queryPointer() 
 }
 
 } // namespace
+
+// Qt's connection hands every event to the application's native filters before Qt reads it.
+class X11InputState::StateNotifications final : public QAbstractNativeEventFilter {
+public:
+    StateNotifications(X11InputState& owner, std::uint8_t firstEvent) : owner_(owner), xkbEvent_(firstEvent) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~StateNotifications() override {
+        if (QCoreApplication::instance() != nullptr) {
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+        }
+    }
+    StateNotifications(const StateNotifications&) = delete;
+    StateNotifications& operator=(const StateNotifications&) = delete;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") {
+            return false;
+        }
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) != xkbEvent_) {
+            return false;
+        }
+        // Every event of the extension has the same type; its own kind follows in the next byte.
+        const auto* state = reinterpret_cast<const xcb_xkb_state_notify_event_t*>(event);
+        if (state->xkbType == XCB_XKB_STATE_NOTIFY &&
+            (state->changed & (XCB_XKB_STATE_PART_MODIFIER_BASE | XCB_XKB_STATE_PART_MODIFIER_STATE)) != 0) {
+            Q_EMIT owner_.modifiersChanged();
+        }
+        return false;
+    }
+
+private:
+    X11InputState& owner_;
+    std::uint8_t xkbEvent_;
+};
+
+X11InputState::X11InputState() = default;
+
+X11InputState::~X11InputState() = default;
+
+void X11InputState::connectNotify(const QMetaMethod& signal) {
+    if (signal != QMetaMethod::fromSignal(&InputState::modifiersChanged) || notifications_) {
+        return;
+    }
+    xcb_connection_t* x = connection();
+    if (x == nullptr) {
+        return;
+    }
+    const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(x, &xcb_xkb_id);
+    if (xkb == nullptr || !xkb->present) {
+        return;
+    }
+    // The state notifications of the core keyboard, whoever has the focus; the other events of the extension
+    // keep the selection Qt made.
+    xcb_xkb_select_events(x, XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_EVENT_TYPE_STATE_NOTIFY, 0,
+                          XCB_XKB_EVENT_TYPE_STATE_NOTIFY, 0, 0, nullptr);
+    xcb_flush(x);
+    notifications_ = std::make_unique<StateNotifications>(*this, xkb->first_event);
+}
 
 std::uint64_t X11InputState::modifierFlags() {
     const std::optional<Keymap> keys = keymap();

@@ -12,8 +12,8 @@ const QString promptsKey = QStringLiteral("prompts");
 const QString settingsOpeningsKey = QStringLiteral("settingsOpenings");
 
 // Only a real true counts: a member of another type grants nothing.
-bool isTrue(const QJsonObject& object, const QString& key) {
-    return object.value(key) == QJsonValue(true);
+bool isTrue(const QVariantMap& object, const QString& key) {
+    return SimulatedStateFile::flag(object, key, false);
 }
 } // namespace
 
@@ -27,7 +27,7 @@ bool SimulatedAccessibilityTrust::isTrusted() {
 bool SimulatedAccessibilityTrust::requestTrust() {
     bool trusted = false;
     try {
-        file_.updateObject([&](QJsonObject& object) {
+        file_.updateObject([&](QVariantMap& object) {
             object.insert(promptsKey, object.value(promptsKey).toInt() + 1);
             trusted = isTrue(object, trustedKey);
         });
@@ -43,7 +43,7 @@ bool SimulatedAccessibilityTrust::isSecureInputEnabled() {
 
 bool SimulatedAccessibilityTrust::openSettings() {
     try {
-        file_.updateObject([](QJsonObject& object) {
+        file_.updateObject([](QVariantMap& object) {
             object.insert(settingsOpeningsKey, object.value(settingsOpeningsKey).toInt() + 1);
         });
     } catch (const FileError&) {
@@ -53,13 +53,13 @@ bool SimulatedAccessibilityTrust::openSettings() {
 }
 
 void SimulatedAccessibilityTrust::setTrusted(const QString& stateFolder, bool trusted) {
-    SimulatedStateFile(stateFolder, fileName).updateObject([&](QJsonObject& object) {
+    SimulatedStateFile(stateFolder, fileName).updateObject([&](QVariantMap& object) {
         object.insert(trustedKey, trusted);
     });
 }
 
 void SimulatedAccessibilityTrust::setSecureInput(const QString& stateFolder, bool enabled) {
-    SimulatedStateFile(stateFolder, fileName).updateObject([&](QJsonObject& object) {
+    SimulatedStateFile(stateFolder, fileName).updateObject([&](QVariantMap& object) {
         object.insert(secureInputKey, enabled);
     });
 }

@@ -11,11 +11,11 @@ SimulatedCompositor::SimulatedCompositor(const QString& stateFolder) : file_(sta
 
 bool SimulatedCompositor::isRunning() {
     // Only a real false stops it: a member of another type changes nothing.
-    return file_.readObject().value(runningKey) != QJsonValue(false);
+    return SimulatedStateFile::flag(file_.readObject(), runningKey, true);
 }
 
 void SimulatedCompositor::setRunning(const QString& stateFolder, bool running) {
-    SimulatedStateFile(stateFolder, fileName).updateObject([&](QJsonObject& object) {
+    SimulatedStateFile(stateFolder, fileName).updateObject([&](QVariantMap& object) {
         object.insert(runningKey, running);
     });
 }

@@ -51,7 +51,7 @@ SimulatedEventTap::SimulatedEventTap(const QString& stateFolder)
       taps_(std::make_shared<std::vector<std::weak_ptr<Tap>>>()) {}
 
 std::unique_ptr<SessionTap> SimulatedEventTap::createSessionTap(std::uint64_t eventMask, Callback callback) {
-    if (settings_.readObject().value(refusesKey) == QJsonValue(true)) {
+    if (SimulatedStateFile::flag(settings_.readObject(), refusesKey, false)) {
         return nullptr;
     }
     auto tap = std::make_shared<Tap>(Tap{eventMask, std::move(callback), true});
@@ -139,7 +139,7 @@ std::vector<EventRecord> SimulatedEventTap::posted(const QString& stateFolder,
 }
 
 void SimulatedEventTap::setRefusesTaps(const QString& stateFolder, bool refuses) {
-    SimulatedStateFile(stateFolder, settingsName).updateObject([&](QJsonObject& settings) {
+    SimulatedStateFile(stateFolder, settingsName).updateObject([&](QVariantMap& settings) {
         settings.insert(refusesKey, refuses);
     });
 }

@@ -11,12 +11,13 @@ namespace corvelle {
 // Session taps live in this object and see the events a test delivers to it. Posted events are appended to
 // "posted-events.jsonl" (one object a line: the event and its location) in the Simulated state folder, so a
 // test sees what any process posted; "event-tap.json" holding {"refusesTaps": true} makes every tap creation
-// fail.
+// fail until a test says otherwise.
 class SimulatedEventTap final : public EventTap {
 public:
     explicit SimulatedEventTap(const QString& stateFolder);
 
     std::unique_ptr<SessionTap> createSessionTap(std::uint64_t eventMask, Callback callback) override;
+    bool mayCreateTapLater() const override { return true; }
     bool post(const EventRecord& event, Location location) override;
 
     // Runs the event through the enabled taps whose mask holds its type, the newest first, as the system

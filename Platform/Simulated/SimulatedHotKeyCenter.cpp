@@ -2,7 +2,7 @@
 
 #include "foundation/AtomicFile.h"
 
-#include <QJsonArray>
+#include <QVariantList>
 
 #include <algorithm>
 
@@ -18,23 +18,23 @@ const QString modifiersKey = QStringLiteral("modifiers");
 const QString signatureKey = QStringLiteral("signature");
 const QString idKey = QStringLiteral("id");
 
-QJsonObject toJson(const SimulatedHotKeyCenter::Registration& registration) {
+QVariantMap entryOf(const SimulatedHotKeyCenter::Registration& registration) {
     return {{keyCodeKey, registration.keyCode},
-            {modifiersKey, static_cast<qint64>(registration.carbonModifiers)},
-            {signatureKey, static_cast<qint64>(registration.id.signature)},
-            {idKey, static_cast<qint64>(registration.id.id)}};
+            {modifiersKey, registration.carbonModifiers},
+            {signatureKey, registration.id.signature},
+            {idKey, registration.id.id}};
 }
 
-SimulatedHotKeyCenter::Registration registration(const QJsonValue& value) {
-    const QJsonObject object = value.toObject();
-    return {static_cast<std::uint16_t>(object.value(keyCodeKey).toInteger()),
-            static_cast<std::uint32_t>(object.value(modifiersKey).toInteger()),
-            {static_cast<std::uint32_t>(object.value(signatureKey).toInteger()),
-             static_cast<std::uint32_t>(object.value(idKey).toInteger())}};
+SimulatedHotKeyCenter::Registration registration(const QVariant& value) {
+    const QVariantMap object = value.toMap();
+    return {static_cast<std::uint16_t>(object.value(keyCodeKey).toLongLong()),
+            static_cast<std::uint32_t>(object.value(modifiersKey).toLongLong()),
+            {static_cast<std::uint32_t>(object.value(signatureKey).toLongLong()),
+             static_cast<std::uint32_t>(object.value(idKey).toLongLong())}};
 }
 
-bool holds(const QJsonArray& entries, std::uint16_t keyCode, std::uint32_t carbonModifiers) {
-    return std::any_of(entries.begin(), entries.end(), [&](const QJsonValue& entry) {
+bool holds(const QVariantList& entries, std::uint16_t keyCode, std::uint32_t carbonModifiers) {
+    return std::any_of(entries.begin(), entries.end(), [&](const QVariant& entry) {
         const SimulatedHotKeyCenter::Registration held = registration(entry);
         return held.keyCode == keyCode && held.carbonModifiers == carbonModifiers;
     });
@@ -55,12 +55,12 @@ SimulatedHotKeyCenter::registerHotKey(std::uint16_t keyCode, std::uint32_t carbo
     const Registration made{keyCode, carbonModifiers, id};
     bool taken = false;
     try {
-        file_.updateObject([&](QJsonObject& state) {
-            QJsonArray registered = state.value(registeredKey).toArray();
+        file_.updateObject([&](QVariantMap& state) {
+            QVariantList registered = state.value(registeredKey).toList();
             taken = holds(registered, keyCode, carbonModifiers) ||
-                    holds(state.value(heldElsewhereKey).toArray(), keyCode, carbonModifiers);
+                    holds(state.value(heldElsewhereKey).toList(), keyCode, carbonModifiers);
             if (!taken) {
-                registered.append(toJson(made));
+                registered.append(entryOf(made));
                 state.insert(registeredKey, registered);
             }
         });
@@ -86,12 +86,11 @@ void SimulatedHotKeyCenter::unregisterHotKey(HotKeyRef ref) {
 }
 
 void SimulatedHotKeyCenter::forget(const Registration& registration) {
-    const QJsonObject entry = toJson(registration);
     try {
-        file_.updateObject([&](QJsonObject& state) {
-            QJsonArray registered = state.value(registeredKey).toArray();
+        file_.updateObject([&](QVariantMap& state) {
+            QVariantList registered = state.value(registeredKey).toList();
             for (qsizetype i = 0; i < registered.size(); ++i) {
-                if (registered.at(i) == entry) {
+                if (corvelle::registration(registered.at(i)) == registration) {
                     registered.removeAt(i);
                     break;
                 }
@@ -104,9 +103,9 @@ void SimulatedHotKeyCenter::forget(const Registration& registration) {
 }
 
 void SimulatedHotKeyCenter::holdElsewhere(std::uint16_t keyCode, std::uint32_t carbonModifiers) {
-    file_.updateObject([&](QJsonObject& state) {
-        QJsonArray held = state.value(heldElsewhereKey).toArray();
-        held.append(QJsonObject{{keyCodeKey, keyCode}, {modifiersKey, static_cast<qint64>(carbonModifiers)}});
+    file_.updateObject([&](QVariantMap& state) {
+        QVariantList held = state.value(heldElsewhereKey).toList();
+        held.append(QVariantMap{{keyCodeKey, keyCode}, {modifiersKey, carbonModifiers}});
         state.insert(heldElsewhereKey, held);
     });
 }
@@ -142,8 +141,8 @@ std::vector<SimulatedHotKeyCenter::Registration> SimulatedHotKeyCenter::registra
 std::vector<SimulatedHotKeyCenter::Registration>
 SimulatedHotKeyCenter::registrations(const QString& stateFolder) {
     std::vector<Registration> result;
-    for (const QJsonValue& entry :
-         SimulatedStateFile(stateFolder, fileName).readObject().value(registeredKey).toArray()) {
+    for (const QVariant& entry :
+         SimulatedStateFile(stateFolder, fileName).readObject().value(registeredKey).toList()) {
         result.push_back(registration(entry));
     }
     return result;

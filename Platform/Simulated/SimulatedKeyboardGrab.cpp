@@ -18,7 +18,7 @@ SimulatedKeyboardGrab::~SimulatedKeyboardGrab() {
 }
 
 bool SimulatedKeyboardGrab::acquire() {
-    if (file_.readObject().value(refusesKey) == QJsonValue(true)) {
+    if (SimulatedStateFile::flag(file_.readObject(), refusesKey, false)) {
         return false;
     }
     setHeld(true);
@@ -33,7 +33,7 @@ void SimulatedKeyboardGrab::release() {
 
 void SimulatedKeyboardGrab::setHeld(bool held) {
     try {
-        file_.updateObject([&](QJsonObject& object) { object.insert(heldKey, held); });
+        file_.updateObject([&](QVariantMap& object) { object.insert(heldKey, held); });
         held_ = held;
     } catch (const FileError&) {
         // A grab that cannot be recorded is not held.
@@ -42,11 +42,11 @@ void SimulatedKeyboardGrab::setHeld(bool held) {
 }
 
 bool SimulatedKeyboardGrab::isHeld(const QString& stateFolder) {
-    return SimulatedStateFile(stateFolder, fileName).readObject().value(heldKey) == QJsonValue(true);
+    return SimulatedStateFile::flag(SimulatedStateFile(stateFolder, fileName).readObject(), heldKey, false);
 }
 
 void SimulatedKeyboardGrab::setRefusesGrabs(const QString& stateFolder, bool refuses) {
-    SimulatedStateFile(stateFolder, fileName).updateObject([&](QJsonObject& object) {
+    SimulatedStateFile(stateFolder, fileName).updateObject([&](QVariantMap& object) {
         object.insert(refusesKey, refuses);
     });
 }

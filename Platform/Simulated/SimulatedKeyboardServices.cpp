@@ -13,84 +13,6 @@ namespace {
 
 const QString fileName = QStringLiteral("keyboards.json");
 
-// The property is kept in the file as JSON of its own shape: lists, dictionaries, numbers, text, switches.
-QVariant variant(const Json::Value& value) {
-    if (value.IsObject()) {
-        QVariantMap map;
-        for (const auto& member : value.GetObject()) {
-            map.insert(QString::fromUtf8(member.name.GetString(), member.name.GetStringLength()),
-                       variant(member.value));
-        }
-        return map;
-    }
-    if (value.IsArray()) {
-        QVariantList list;
-        for (const Json::Value& element : value.GetArray()) {
-            list.append(variant(element));
-        }
-        return list;
-    }
-    if (value.IsString()) {
-        return QString::fromUtf8(value.GetString(), value.GetStringLength());
-    }
-    if (value.IsBool()) {
-        return value.GetBool();
-    }
-    if (value.IsInt64()) {
-        return QVariant::fromValue<qlonglong>(value.GetInt64());
-    }
-    if (value.IsUint64()) {
-        return QVariant::fromValue<qulonglong>(value.GetUint64());
-    }
-    if (value.IsDouble()) {
-        return value.GetDouble();
-    }
-    return QVariant::fromValue(nullptr);
-}
-
-void writeVariant(Json::Writer& out, const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::QVariantMap: {
-        const QVariantMap map = value.toMap();
-        out.beginObject();
-        for (auto entry = map.begin(); entry != map.end(); ++entry) {
-            writeVariant(out.key(entry.key().toStdString()), entry.value());
-        }
-        out.endObject();
-        return;
-    }
-    case QMetaType::QVariantList:
-        out.beginArray();
-        for (const QVariant& element : value.toList()) {
-            writeVariant(out, element);
-        }
-        out.endArray();
-        return;
-    case QMetaType::QString:
-        out.string(value.toString());
-        return;
-    case QMetaType::Bool:
-        out.boolean(value.toBool());
-        return;
-    case QMetaType::Int:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-        out.integer(value.toLongLong());
-        return;
-    case QMetaType::UInt:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-        out.integer(value.toULongLong());
-        return;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        out.number(value.toDouble());
-        return;
-    default:
-        out.null();
-    }
-}
-
 // None when the file is unreadable: such a state is left as it is rather than overwritten.
 std::optional<std::vector<SimulatedKeyboard>> decode(const std::optional<QByteArray>& content) {
     if (!content) {
@@ -151,7 +73,7 @@ void editKeyboard(const QString& stateFolder, std::uint64_t registryID,
 void SimulatedKeyboard::toJson(Json::Writer& out) const {
     out.beginObject();
     if (userKeyMapping.isValid()) {
-        writeVariant(out.key("UserKeyMapping"), userKeyMapping);
+        out.key("UserKeyMapping").variant(userKeyMapping);
     }
     out.key("refusedWrites").integer(refusedWrites);
     out.key("refusesWrites").boolean(refusesWrites);
@@ -170,7 +92,7 @@ SimulatedKeyboard SimulatedKeyboard::fromJson(const Json::Value& value) {
     keyboard.refusesWrites = Json::required(object, "refusesWrites", Json::toBool);
     keyboard.refusedWrites = Json::required(object, "refusedWrites", Json::toInteger<int>);
     if (const Json::Value* property = Json::find(object, "UserKeyMapping")) {
-        keyboard.userKeyMapping = variant(*property);
+        keyboard.userKeyMapping = Json::toVariant(*property);
     }
     return keyboard;
 }

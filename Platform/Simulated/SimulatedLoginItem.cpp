@@ -2,6 +2,8 @@
 
 #include "foundation/AtomicFile.h"
 
+#include <cmath>
+
 namespace corvelle {
 
 namespace {
@@ -11,21 +13,26 @@ const QString statusKey = QStringLiteral("status");
 const QString afterRegisteringKey = QStringLiteral("statusAfterRegistering");
 const QString failureKey = QStringLiteral("failure");
 
-std::optional<LoginItem::Status> statusFrom(const QJsonValue& value) {
-    if (!value.isDouble()) {
+// Only a whole number names a status.
+std::optional<LoginItem::Status> statusFrom(const QVariant& value) {
+    const int type = value.typeId();
+    if (type != QMetaType::Int && type != QMetaType::LongLong && type != QMetaType::ULongLong &&
+        type != QMetaType::Double) {
         return std::nullopt;
     }
-    switch (value.toInt(-1)) {
+    const double number = value.toDouble();
+    if (!(number >= 0 && number <= 3) || number != std::trunc(number)) {
+        return std::nullopt;
+    }
+    switch (static_cast<int>(number)) {
     case 0:
         return LoginItem::Status::notRegistered;
     case 1:
         return LoginItem::Status::enabled;
     case 2:
         return LoginItem::Status::requiresApproval;
-    case 3:
-        return LoginItem::Status::notFound;
     default:
-        return std::nullopt;
+        return LoginItem::Status::notFound;
     }
 }
 
@@ -41,8 +48,8 @@ LoginItem::Status SimulatedLoginItem::status() const {
 std::optional<QString> SimulatedLoginItem::change(bool registering) {
     std::optional<QString> failure;
     try {
-        file_.updateObject([&](QJsonObject& object) {
-            if (const QJsonValue set = object.value(failureKey); set.isString()) {
+        file_.updateObject([&](QVariantMap& object) {
+            if (const QVariant set = object.value(failureKey); set.typeId() == QMetaType::QString) {
                 failure = set.toString();
                 return;
             }
@@ -70,19 +77,19 @@ QUrl SimulatedLoginItem::settingsLocation() const {
 }
 
 void SimulatedLoginItem::setStatus(const QString& stateFolder, Status status) {
-    SimulatedStateFile(stateFolder, fileName).updateObject([&](QJsonObject& object) {
+    SimulatedStateFile(stateFolder, fileName).updateObject([&](QVariantMap& object) {
         object.insert(statusKey, static_cast<int>(status));
     });
 }
 
 void SimulatedLoginItem::setStatusAfterRegistering(const QString& stateFolder, Status status) {
-    SimulatedStateFile(stateFolder, fileName).updateObject([&](QJsonObject& object) {
+    SimulatedStateFile(stateFolder, fileName).updateObject([&](QVariantMap& object) {
         object.insert(afterRegisteringKey, static_cast<int>(status));
     });
 }
 
 void SimulatedLoginItem::setFailure(const QString& stateFolder, const std::optional<QString>& failure) {
-    SimulatedStateFile(stateFolder, fileName).updateObject([&](QJsonObject& object) {
+    SimulatedStateFile(stateFolder, fileName).updateObject([&](QVariantMap& object) {
         if (failure) {
             object.insert(failureKey, *failure);
         } else {

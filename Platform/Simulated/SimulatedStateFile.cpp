@@ -1,10 +1,10 @@
 #include "SimulatedStateFile.h"
 
 #include "foundation/AtomicFile.h"
+#include "foundation/Json.h"
 #include "foundation/RegularFile.h"
 
 #include <QFile>
-#include <QJsonDocument>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -43,6 +43,17 @@ public:
 private:
     int fd_ = -1;
 };
+
+QVariantMap objectOf(const std::optional<QByteArray>& content) {
+    if (!content) {
+        return {};
+    }
+    try {
+        return Json::toVariant(Json::parseObject(*content).root()).toMap();
+    } catch (const DecodingError&) {
+        return {};
+    }
+}
 
 std::optional<QByteArray> readFile(const QString& path) {
     return RegularFile::read(path);
@@ -97,20 +108,26 @@ bool SimulatedStateFile::append(const QByteArray& bytes) const {
     return file.write(bytes) == bytes.size() && file.flush();
 }
 
-QJsonObject SimulatedStateFile::readObject() const {
-    const std::optional<QByteArray> content = read();
-    return content ? QJsonDocument::fromJson(*content).object() : QJsonObject();
+QVariantMap SimulatedStateFile::readObject() const {
+    return objectOf(read());
 }
 
-void SimulatedStateFile::updateObject(const std::function<void(QJsonObject&)>& edit) const {
+void SimulatedStateFile::updateObject(const std::function<void(QVariantMap&)>& edit) const {
     const bool written = update([&](const std::optional<QByteArray>& content) -> std::optional<QByteArray> {
-        QJsonObject object = content ? QJsonDocument::fromJson(*content).object() : QJsonObject();
+        QVariantMap object = objectOf(content);
         edit(object);
-        return QJsonDocument(object).toJson(QJsonDocument::Indented);
+        Json::Writer out(Json::Writer::Layout::indented);
+        out.variant(object);
+        return out.take();
     });
     if (!written) {
         throw FileError(path_, EIO);
     }
+}
+
+bool SimulatedStateFile::flag(const QVariantMap& object, const QString& key, bool fallback) {
+    const QVariant value = object.value(key);
+    return value.typeId() == QMetaType::Bool ? value.toBool() : fallback;
 }
 
 } // namespace corvelle

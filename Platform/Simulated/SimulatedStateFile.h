@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QJsonObject>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -26,11 +26,15 @@ public:
 
     bool append(const QByteArray& bytes) const;
 
-    // The content as a JSON object: empty when the file is missing or holds no object.
-    QJsonObject readObject() const;
+    // The content as a JSON object, read as Qt's variants (Json::toVariant): empty when the file is missing
+    // or holds no object.
+    QVariantMap readObject() const;
     // Edits the object under the lock (an unreadable file starts empty); throws FileError when it cannot be
     // written.
-    void updateObject(const std::function<void(QJsonObject&)>& edit) const;
+    void updateObject(const std::function<void(QVariantMap&)>& edit) const;
+
+    // A switch of such an object: `fallback` unless the member is a real Boolean.
+    static bool flag(const QVariantMap& object, const QString& key, bool fallback);
 
 private:
     QString path_;

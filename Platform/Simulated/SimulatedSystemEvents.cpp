@@ -22,9 +22,9 @@ void SimulatedSystemEvents::start() {
 }
 
 SimulatedSystemEvents::State SimulatedSystemEvents::read() const {
-    const QJsonObject object = file_.readObject();
-    return {object.value(sleepingKey) == QJsonValue(true),
-            object.value(sessionActiveKey) != QJsonValue(false)};
+    const QVariantMap object = file_.readObject();
+    return {SimulatedStateFile::flag(object, sleepingKey, false),
+            SimulatedStateFile::flag(object, sessionActiveKey, true)};
 }
 
 void SimulatedSystemEvents::reread() {
@@ -47,13 +47,13 @@ void SimulatedSystemEvents::reread() {
 }
 
 void SimulatedSystemEvents::setSleeping(const QString& stateFolder, bool sleeping) {
-    SimulatedStateFile(stateFolder, fileName).updateObject([&](QJsonObject& state) {
+    SimulatedStateFile(stateFolder, fileName).updateObject([&](QVariantMap& state) {
         state.insert(sleepingKey, sleeping);
     });
 }
 
 void SimulatedSystemEvents::setSessionActive(const QString& stateFolder, bool active) {
-    SimulatedStateFile(stateFolder, fileName).updateObject([&](QJsonObject& state) {
+    SimulatedStateFile(stateFolder, fileName).updateObject([&](QVariantMap& state) {
         state.insert(sessionActiveKey, active);
     });
 }

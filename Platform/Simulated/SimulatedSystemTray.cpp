@@ -1,7 +1,5 @@
 #include "SimulatedSystemTray.h"
 
-#include <QJsonValue>
-
 namespace corvelle {
 
 namespace {
@@ -13,11 +11,11 @@ SimulatedSystemTray::SimulatedSystemTray(const QString& stateFolder) : file_(sta
 
 bool SimulatedSystemTray::isAvailable() {
     // Only a real false takes it away: a member of another type changes nothing.
-    return file_.readObject().value(availableKey) != QJsonValue(false);
+    return SimulatedStateFile::flag(file_.readObject(), availableKey, true);
 }
 
 void SimulatedSystemTray::setAvailable(const QString& stateFolder, bool available) {
-    SimulatedStateFile(stateFolder, fileName).updateObject([&](QJsonObject& object) {
+    SimulatedStateFile(stateFolder, fileName).updateObject([&](QVariantMap& object) {
         object.insert(availableKey, available);
     });
 }

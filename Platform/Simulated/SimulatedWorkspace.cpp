@@ -4,12 +4,11 @@
 #include "Linux/FileIcons.h"
 #include "Linux/RecentlyUsedFile.h"
 #include "SimulatedStateFile.h"
+#include "foundation/Json.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTimer>
 
 #include <algorithm>
@@ -49,6 +48,7 @@ void SimulatedWorkspace::setHideRefused(bool refused) {
 }
 
 void SimulatedWorkspace::setDefaultWebBrowser(const std::optional<QUrl>& bundleURL) {
+    const QMutexLocker lock(&defaultWebBrowserMutex_);
     defaultWebBrowser_ = bundleURL;
 }
 
@@ -65,9 +65,12 @@ void SimulatedWorkspace::record(const QString& action, const QString& target) {
     if (stateFolder_.isEmpty()) {
         return;
     }
-    const QJsonObject line{{QStringLiteral("action"), action}, {QStringLiteral("target"), target}};
-    SimulatedStateFile(stateFolder_, eventsFileName())
-        .append(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+    Json::Writer line;
+    line.beginObject();
+    line.key("action").string(action);
+    line.key("target").string(target);
+    line.endObject();
+    SimulatedStateFile(stateFolder_, eventsFileName()).append(line.take() + '\n');
 }
 
 void SimulatedWorkspace::openApplication(const QUrl& bundleURL, OpenCompletion completion) {
@@ -166,6 +169,7 @@ QIcon SimulatedWorkspace::icon(const QString& path) const {
 }
 
 std::optional<QUrl> SimulatedWorkspace::defaultWebBrowser() const {
+    const QMutexLocker lock(&defaultWebBrowserMutex_);
     return defaultWebBrowser_;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QSet>
 #include <QString>
 
@@ -66,6 +67,8 @@ private:
     std::optional<qint64> frontmost_;
     QSet<qint64> hidden_;
     bool hideRefused_ = false;
+    // Read from a thread of Qt's pool.
+    mutable QMutex defaultWebBrowserMutex_;
     std::optional<QUrl> defaultWebBrowser_;
     QHash<QString, QString> launchErrors_;
     QSet<QUrl> refusedURLs_;

@@ -39,7 +39,8 @@ public:
     // Bundle information that names this collector and switches the feature on, and the trust of its
     // certificate, for the machine's runs.
     void serve(Machine& machine) const {
-        QJsonObject information = BundleInfo::load(QStringLiteral(":/Info.json")).dictionary();
+        QJsonObject information =
+            QJsonObject::fromVariantMap(BundleInfo::load(QStringLiteral(":/Info.json")).dictionary());
         information.insert(QStringLiteral("CorvelleAnalyticsURL"), endpoint().toString());
         information.insert(QStringLiteral("CorvelleUsageAnalyticsEnabled"), true);
         Machine::write(folder_.file(QStringLiteral("Info.json")), QJsonDocument(information).toJson());

@@ -161,6 +161,23 @@ TEST(SimulatedInputState, OneStateForEveryObjectOnTheFolder) {
     EXPECT_TRUE(first.isKeyDown(KeyCode::a));
 }
 
+TEST(SimulatedInputState, AnnouncesChangesOfTheModifiersWhoeverWritesThem) {
+    test::ensureGuiApplication();
+    test::TempDir state;
+    SimulatedInputState input(state.path());
+    int announced = 0;
+    QObject::connect(&input, &InputState::modifiersChanged, [&] { ++announced; });
+
+    SimulatedInputState::setModifierFlags(state.path(), EventFlags::command);
+    EXPECT_TRUE(test::waitUntil([&] { return announced == 1; }));
+    // The pointer and the keys are no modifiers; the release that follows is the next announcement.
+    SimulatedInputState::setPointerLocation(state.path(), {5, 5});
+    SimulatedInputState::setKeyDown(state.path(), KeyCode::a, true);
+    SimulatedInputState::setModifierFlags(state.path(), 0);
+    EXPECT_TRUE(test::waitUntil([&] { return announced >= 2; }));
+    EXPECT_EQ(announced, 2);
+}
+
 TEST(SimulatedAccessibilityTrust, SecureInputAndPrompts) {
     test::TempDir state;
     SimulatedAccessibilityTrust trust(state.path());

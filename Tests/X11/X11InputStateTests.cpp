@@ -1,3 +1,4 @@
+#include "EventLoopWait.h"
 #include "Linux/X11InputState.h"
 #include "QtPrinters.h"
 #include "keys/EventFlags.h"
@@ -14,6 +15,7 @@
 
 #include <cstdlib>
 #include <set>
+#include <vector>
 
 using namespace corvelle;
 
@@ -105,4 +107,26 @@ TEST(X11InputState, ButtonsAndPointerInUpwardPoints) {
     EXPECT_EQ(input.pressedMouseButtons(), InputState::rightButton);
     fake.button(1, true);
     EXPECT_EQ(input.pressedMouseButtons(), InputState::rightButton | InputState::leftButton);
+}
+
+TEST(X11InputState, AnnouncesChangesOfTheModifiersAndNotOfOtherKeys) {
+    FakeInput fake;
+    X11InputState input;
+    // The modifiers at each announcement. Events of earlier tests may still be on their way; once this test's
+    // first change has been announced, every earlier event has been seen.
+    std::vector<std::uint64_t> seen;
+    QObject::connect(&input, &InputState::modifiersChanged, [&] { seen.push_back(input.modifierFlags()); });
+
+    fake.key(KeyCode::command, true);
+    EXPECT_TRUE(test::waitUntil([&] { return !seen.empty() && seen.back() == EventFlags::command; }));
+    seen.clear();
+    fake.key(KeyCode::command, false);
+    EXPECT_TRUE(test::waitUntil([&] { return !seen.empty(); }));
+    EXPECT_EQ(seen, std::vector<std::uint64_t>{0});
+
+    fake.key(KeyCode::a, true);
+    fake.key(KeyCode::a, false);
+    fake.key(KeyCode::shift, true);
+    EXPECT_TRUE(test::waitUntil([&] { return seen.size() >= 2; }));
+    EXPECT_EQ(seen, (std::vector<std::uint64_t>{0, EventFlags::shift})) << "the letter is no modifier";
 }

@@ -14,9 +14,6 @@
 
 #include <QDesktopServices>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
@@ -24,6 +21,7 @@
 #include <QTextBrowser>
 #include <QUrlQuery>
 #include <QVBoxLayout>
+#include <QVariantMap>
 
 #include <gtest/gtest.h>
 
@@ -295,7 +293,7 @@ TEST_F(AnalyticsSettingsViewTest, AnUnreadableLedgerTakesNoConsentUntilTheClearB
 
 TEST_F(AnalyticsSettingsViewTest, ThePrivacySheetHoldsTheEightSectionsAndTheContactAndEscCloses) {
     build(Setup::configured,
-          BundleInfo(QJsonObject{
+          BundleInfo(QVariantMap{
               {BundleInfo::supportEmailKey(), QStringLiteral("privacy@corvelle.example")},
               {BundleInfo::updateFeedURLKey(), QStringLiteral("https://updates.corvelle.example/a.xml")}}));
     PrivacyPolicyView& sheet = openPolicy();
@@ -334,7 +332,7 @@ TEST_F(AnalyticsSettingsViewTest, ThePrivacySheetHoldsTheEightSectionsAndTheCont
 
     // The link writes a new message through the desktop.
     ASSERT_EQ(QUrl(link), CorvellePrivacy::contactURL(BundleInfo(
-                              QJsonObject{{BundleInfo::supportEmailKey(), "privacy@corvelle.example"}})));
+                              QVariantMap{{BundleInfo::supportEmailKey(), "privacy@corvelle.example"}})));
     LinkCatcher mail(QStringLiteral("mailto"));
     Q_EMIT sheet.text()->anchorClicked(QUrl(link));
     EXPECT_EQ(mail.opened, QList<QUrl>{QUrl(link)});
@@ -366,7 +364,7 @@ TEST_F(AnalyticsSettingsViewTest, WithoutASupportAddressThePolicyOffersNoLink) {
 TEST(CorvellePrivacy, TheContactIsAMailToTheSupportAddressWithTheEncodedSubject) {
     struct Case {
         const char* name;
-        QJsonValue address;
+        QVariant address;
         std::optional<QString> path;
     };
     const Case cases[] = {
@@ -377,14 +375,14 @@ TEST(CorvellePrivacy, TheContactIsAMailToTheSupportAddressWithTheEncodedSubject)
         // What would end the address stays part of it.
         {"with a query of its own", QStringLiteral("a@b.example?cc=x@y.example"),
          QStringLiteral("a@b.example?cc=x@y.example")},
-        {"none", QJsonValue(), std::nullopt},
+        {"none", QVariant(), std::nullopt},
         {"empty", QStringLiteral("  "), std::nullopt},
         {"not a text", 42, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QJsonObject information;
-        if (!c.address.isUndefined() && !c.address.isNull()) {
+        QVariantMap information;
+        if (c.address.isValid()) {
             information.insert(BundleInfo::supportEmailKey(), c.address);
         }
         const std::optional<QUrl> url = CorvellePrivacy::contactURL(BundleInfo(information));
@@ -462,7 +460,7 @@ TEST_P(AnalyticsSettingsViewRender, EachStatusLineIsDrawnInTheSecondaryInk) {
 
     collector.refusing = false;
     QFile::remove(file());
-    build(Setup::configured, BundleInfo(QJsonObject{{BundleInfo::supportEmailKey(),
+    build(Setup::configured, BundleInfo(QVariantMap{{BundleInfo::supportEmailKey(),
                                                      QStringLiteral("privacy@corvelle.example")}}));
     consent();
     ASSERT_TRUE(waitUntil([this] { return !service->awaitingActivation() && !service->notice(); }));

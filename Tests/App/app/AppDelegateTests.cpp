@@ -1,4 +1,6 @@
 #include "ActivationPolicyRecorder.h"
+#include "DesktopFixture.h"
+#include "Linux/LinuxWorkspace.h"
 #include "Linux/XkbKeyboardLayout.h"
 #include "QtPrinters.h"
 #include "Simulated/SimulatedAccessibilityTrust.h"
@@ -212,6 +214,33 @@ LaunchItem website(const QString& name, const QString& host) {
     return {name, QStringLiteral("https://%1/").arg(host), LaunchItem::Kind::website};
 }
 
+TEST_F(Shell, AFirstStartsTrayItemDoesNotWaitForTheDefaultWebBrowser) {
+    // The desktop's own answer for the browser comes when the test lets it, or by itself after half a second,
+    // well inside the workspace's limit, so that a slow machine gets it too.
+    const QString release = storeWorld.data.file(QStringLiteral("release"));
+    storeWorld.desktop.addProgram(
+        QStringLiteral("xdg-settings"),
+        "#!/bin/sh\ntimeout 0.5 sh -c 'until [ -e \"$0\" ]; do sleep 0.01; done' '" + release.toUtf8() +
+            "'\necho web.desktop\n");
+    const QString web =
+        test::DesktopFixture::addEntry(storeWorld.desktop.systemApplications(), QStringLiteral("web.desktop"),
+                                       QStringLiteral("Name=Web\nExec=true"));
+    hyper.platform.workspace = std::make_shared<LinuxWorkspace>();
+    storeWorld.recent.answerAtOnce({});
+
+    // No event is handled before the checks, so an answer that came meanwhile has not been seen yet: a start
+    // that waited for the desktop would have taken it in already.
+    make().applicationDidFinishLaunching();
+    ASSERT_NE(delegate->statusItem(), nullptr);
+    EXPECT_TRUE(delegate->store().isInitialSetupRunning()) << "the slots wait for the answer";
+
+    AtomicFile::write(release, QByteArray());
+    ASSERT_TRUE(test::waitUntil([&] { return !delegate->store().isInitialSetupRunning(); }));
+    const std::optional<LaunchItem>& first = delegate->store().config().slots[0];
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->target, web) << "the browser's answer fills the slots after all";
+}
+
 TEST_F(Shell, TheStatusMenuListsTheFilledSlotsInDirectionOrderBetweenItsFixedEntries) {
     // Filled out of order, with a name that holds a mnemonic mark.
     settle({{Direction::west, website(QStringLiteral("R&D"), QStringLiteral("rd.example"))},
@@ -329,8 +358,10 @@ TEST_F(Shell, TheStatusMenuAndToolTipNameTheChordsKeyForTheLayoutInUse) {
     std::optional<XkbKeyCharacters> us = XkbKeyCharacters::fromNames(QStringLiteral("us"));
     std::optional<XkbKeyCharacters> german = XkbKeyCharacters::fromNames(QStringLiteral("de"));
     ASSERT_TRUE(us && german);
-    std::shared_ptr<const KeyboardLayout> current = std::make_shared<XkbKeyboardLayout>(std::move(*us));
-    hyper.platform.keyboardLayout = [&current] { return current; };
+    // Held by the platform's function too, which the program still calls while it shuts down.
+    auto current = std::make_shared<std::shared_ptr<const KeyboardLayout>>(
+        std::make_shared<XkbKeyboardLayout>(std::move(*us)));
+    hyper.platform.keyboardLayout = [current] { return *current; };
     Configuration configuration;
     configuration.hasCompletedOnboarding = true;
     configuration.customShortcut = KeyChord{ShortcutModifiers::control() | ShortcutModifiers::option(),
@@ -344,7 +375,7 @@ TEST_F(Shell, TheStatusMenuAndToolTipNameTheChordsKeyForTheLayoutInUse) {
     closeStatusMenu();
     EXPECT_EQ(delegate->statusItem()->toolTip(), QStringLiteral("Corvelle · 按住 Ctrl Alt Z") + hint);
 
-    current = std::make_shared<XkbKeyboardLayout>(std::move(*german));
+    *current = std::make_shared<XkbKeyboardLayout>(std::move(*german));
     EXPECT_EQ(openStatusMenu().value(0), QStringLiteral("Corvelle  ·  Ctrl Alt Y (off)"));
     closeStatusMenu();
     EXPECT_EQ(delegate->statusItem()->toolTip(), QStringLiteral("Corvelle · 按住 Ctrl Alt Y") + hint);

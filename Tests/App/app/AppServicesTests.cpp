@@ -17,8 +17,8 @@
 #include "TempDir.h"
 
 #include <QFileInfo>
-#include <QJsonObject>
 #include <QSettings>
+#include <QVariantMap>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ namespace {
 TEST(AppServices, HandsTheBundleInformationToTheServicesThatNeedIt) {
     struct Case {
         const char* name;
-        QJsonObject information;
+        QVariantMap information;
         std::optional<QString> feedback;
         std::optional<QUrl> collector;
         bool featureEnabled;

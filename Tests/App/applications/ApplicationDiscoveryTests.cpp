@@ -57,8 +57,9 @@ TEST(ApplicationDiscovery, LinuxDesktopGivesTheSlotsAndSuggestionsOfItsApplicati
 
     const auto workspace = std::make_shared<LinuxWorkspace>(nullptr);
     const QStringList languages{"de-DE"};
-    const ApplicationSeed seed = InitialApplications::seed(*workspace, languages);
+    ApplicationSeed seed = InitialApplications::seed(*workspace, languages);
     EXPECT_TRUE(seed.running.isEmpty());
+    seed.addDefaultWebBrowser(QCoro::waitFor(InitialApplications::defaultWebBrowser(workspace, languages)));
     const QList<ApplicationCandidate> recent =
         QCoro::waitFor(RecentApplicationsQuery::fetch(workspace, false, languages));
 

@@ -64,6 +64,9 @@ TEST_F(PickerModel, ShowsTheSeedAtOnceThenTheWholeIndex) {
     EXPECT_TRUE(model.loading());
     QCoro::Task<> task = model.load({});
 
+    // The default browser is asked for apart from the rest and joins once the desktop has named it.
+    EXPECT_EQ(names(model.applications()), QStringList{"Editor"});
+    ASSERT_TRUE(test::waitUntil([&] { return model.applications().size() == 2; }));
     EXPECT_EQ(names(model.applications()), (QStringList{"Editor", "Browser"}));
     EXPECT_TRUE(model.loading());
     workspace->release();
@@ -88,7 +91,7 @@ TEST_F(PickerModel, AnAnswerAfterTheSheetClosedIsDropped) {
         workspace->release();
         ASSERT_TRUE(test::waitUntil([&] { return task.isReady(); }));
         if (model) {
-            EXPECT_EQ(names(model->applications()), (QStringList{"Editor", "Browser"}));
+            EXPECT_EQ(names(model->applications()), QStringList{"Editor"});
             EXPECT_TRUE(model->loading());
         }
     }
@@ -146,6 +149,7 @@ TEST_F(PickerModel, SelectedURLsFollowTheListAndTheSelectionShrinksWithIt) {
     workspace->holdBack();
     ApplicationPickerModel model(workspace, {"en"});
     QCoro::Task<> task = model.load({});
+    ASSERT_TRUE(test::waitUntil([&] { return model.applications().size() == 2; }));
     ASSERT_EQ(names(model.applications()), (QStringList{"Running Editor", "Browser"}));
     model.setSelection({browser, copy});
     EXPECT_EQ(model.selectedURLs(), (QList<QUrl>{QUrl::fromLocalFile(copy), QUrl::fromLocalFile(browser)}));

@@ -6,6 +6,7 @@
 #include "QtPrinters.h"
 #include "foundation/CorvelleIdentity.h"
 
+#include <QCoroTask>
 #include <QDir>
 #include <QFile>
 
@@ -142,21 +143,30 @@ TEST_F(Discovery, SeedListsRunningRegularApplicationsAndTheFallbacks) {
     });
     workspace.setDefaultWebBrowser(QUrl::fromLocalFile(browser));
 
-    const ApplicationSeed seed = InitialApplications::seed(
+    ApplicationSeed seed = InitialApplications::seed(
         workspace, {"en"}, {{broken, notes, editor}, {desktop.root() + "/absent.desktop"}, {browser}});
     ASSERT_EQ(seed.running.size(), 2);
     EXPECT_EQ(seed.running[0].item.target, editor);
     EXPECT_EQ(seed.running[0].launchDate, launched);
     EXPECT_EQ(seed.running[1].item.target, browser);
     EXPECT_EQ(seed.running[1].launchDate, std::nullopt);
-    QStringList fallback;
-    for (const ApplicationCandidate& candidate : seed.fallback) {
-        fallback.append(candidate.item.name);
-    }
-    EXPECT_EQ(fallback, (QStringList{"Browser", "Notes", "Browser"}));
+    const auto names = [](const QList<ApplicationCandidate>& candidates) {
+        QStringList result;
+        for (const ApplicationCandidate& candidate : candidates) {
+            result.append(candidate.item.name);
+        }
+        return result;
+    };
+    EXPECT_EQ(names(seed.fallback), (QStringList{"Notes", "Browser"}));
+
+    // The browser is asked for apart, and goes first.
+    const std::shared_ptr<const Workspace> shared(std::shared_ptr<void>(), &workspace);
+    seed.addDefaultWebBrowser(QCoro::waitFor(InitialApplications::defaultWebBrowser(shared, {"en"})));
+    EXPECT_EQ(names(seed.fallback), (QStringList{"Browser", "Notes", "Browser"}));
 
     workspace.setDefaultWebBrowser(QUrl::fromLocalFile(agent));
-    EXPECT_TRUE(InitialApplications::seed(workspace, {"en"}, {}).fallback.isEmpty());
+    EXPECT_FALSE(QCoro::waitFor(InitialApplications::defaultWebBrowser(shared, {"en"})))
+        << "an entry kept out of menus is no candidate";
 }
 
 TEST_F(Discovery, DisplayNameFollowsThePreferredLanguagesThenTheEntryThenTheFile) {

@@ -2,8 +2,8 @@
 #include "QtPrinters.h"
 #include "feedback/FeedbackEnvironment.h"
 
-#include <QJsonObject>
 #include <QSysInfo>
+#include <QVariantMap>
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace {
 
 TEST(FeedbackEnvironment, TellsTheMachineAsItIs) {
     const FeedbackDiagnostics built = FeedbackEnvironment::current(
-        BundleInfo(QJsonObject{{QStringLiteral("CFBundleShortVersionString"), QStringLiteral("1.4.2")}}));
+        BundleInfo(QVariantMap{{QStringLiteral("CFBundleShortVersionString"), QStringLiteral("1.4.2")}}));
     EXPECT_EQ(built.appVersion, QStringLiteral("1.4.2"));
     EXPECT_EQ(built.osVersion, QSysInfo::prettyProductName());
     EXPECT_FALSE(built.osVersion.isEmpty());
@@ -22,7 +22,7 @@ TEST(FeedbackEnvironment, TellsTheMachineAsItIs) {
 
     EXPECT_EQ(FeedbackEnvironment::current(BundleInfo()).appVersion, QStringLiteral("开发版本"));
     EXPECT_EQ(FeedbackEnvironment::current(
-                  BundleInfo(QJsonObject{{QStringLiteral("CFBundleShortVersionString"), 2}}))
+                  BundleInfo(QVariantMap{{QStringLiteral("CFBundleShortVersionString"), 2}}))
                   .appVersion,
               QStringLiteral("开发版本"));
 }

@@ -252,7 +252,8 @@ TEST(HyperKeyController, RecoveryIssueUntilNoOtherJournalIsLeft) {
         world.controller->stop();
         world.controller->maintain();
         EXPECT_EQ(world.controller->recoveryIssue(), Texts::restoreUnfinished);
-        EXPECT_EQ(world.controller->healthInterval(), 0.25);
+        EXPECT_EQ(world.controller->healthInterval(), 3.0)
+            << "the next start is due three seconds after the last";
         // What the watchdog does once the keyboard takes the mapping again.
         SimulatedKeyboardServices::setRefusesWrites(world.state(), 11, false);
         for (const QString& journal : world.journals()) {
@@ -293,6 +294,9 @@ TEST(HyperKeyController, StartAttemptsAreThreeSecondsApart) {
     world.now += 2.9;
     world.controller->maintain();
     EXPECT_FALSE(world.controller->isActive());
+    ASSERT_TRUE(world.controller->healthInterval());
+    EXPECT_NEAR(*world.controller->healthInterval(), 0.1, 0.001)
+        << "the next look is when the attempt is due";
     world.now += 0.1;
     world.controller->maintain();
     EXPECT_TRUE(world.controller->isActive());
@@ -316,12 +320,25 @@ TEST(HyperKeyController, HealthTimerIntervals) {
     };
     const Case cases[] = {
         {"running", [](HyperKeyWorld& world) { world.run(); }, 0.25},
-        {"waiting to start",
+        // A tap this platform refuses may come later: the next attempt is due three seconds after the last.
+        {"the tap refused",
          [](HyperKeyWorld& world) {
              SimulatedEventTap::setRefusesTaps(world.state(), true);
              world.run();
          },
+         3.0},
+        {"waiting for released keys",
+         [](HyperKeyWorld& world) {
+             SimulatedInputState::setModifierFlags(world.state(), EventFlags::shift);
+             world.run();
+         },
          0.25},
+        {"secure input",
+         [](HyperKeyWorld& world) {
+             SimulatedAccessibilityTrust::setSecureInput(world.state(), true);
+             world.run();
+         },
+         1.0},
         {"without permission",
          [](HyperKeyWorld& world) {
              SimulatedAccessibilityTrust::setTrusted(world.state(), false);
@@ -479,7 +496,7 @@ TEST(HyperKeyController, NothingRestartsTheKeyAfterShutdown) {
     EXPECT_EQ(world.tap.tapCount(), 0);
 }
 
-TEST(HyperKeyController, OnLinuxTheTapCannotBeCreatedAndIsRetried) {
+TEST(HyperKeyController, OnLinuxNoTapCanBeMadeAndNothingTriesAgain) {
     TempDir root;
     Platform platform = Platform::linuxDesktop();
     HyperKeyController::Services services(platform);
@@ -495,10 +512,11 @@ TEST(HyperKeyController, OnLinuxTheTapCannotBeCreatedAndIsRetried) {
     controller.configure({}, true, false, false);
     EXPECT_EQ(controller.status(), Texts::noTap);
     EXPECT_FALSE(controller.isActive());
-    EXPECT_EQ(controller.healthInterval(), 0.25);
+    EXPECT_EQ(controller.healthInterval(), std::nullopt) << "no timer while no tap can exist";
     now += 3;
-    controller.maintain();
+    controller.recheck();
     EXPECT_EQ(controller.status(), Texts::noTap);
+    EXPECT_EQ(controller.healthInterval(), std::nullopt);
     EXPECT_EQ(leases, 0) << "no lease without a tap";
 }
 

@@ -1,6 +1,8 @@
+#include "DesktopFixture.h"
 #include "EventLoopWait.h"
 #include "QtPrinters.h"
 #include "app/AppServices.h"
+#include "applications/InitialApplications.h"
 #include "foundation/Json.h"
 #include "foundation/Uptime.h"
 #include "keys/KeyCode.h"
@@ -8,11 +10,13 @@
 #include "store/StoreWorld.h"
 
 #include <QCoreApplication>
+#include <QCoroFuture>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QPromise>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -70,6 +74,45 @@ TEST(StorePersistence, FirstStartWritesAtOnceAndOnceMoreWithTheRecentApplication
     EXPECT_NE(StoreWorld::inode(world.settingsPath()), before) << "rewritten when the query finished";
     EXPECT_EQ(SettingsDocument::decode(readAll(world.settingsPath())).slots, store->config().slots);
     EXPECT_EQ(world.seedCalls, 1);
+}
+
+TEST(StorePersistence, TheDefaultWebBrowserAnsweredLaterGoesBeforeTheFallbacks) {
+    for (const bool unreadable : {false, true}) {
+        SCOPED_TRACE(unreadable ? "unreadable file" : "first start");
+        StoreWorld world;
+        world.seed.running = {candidate(QStringLiteral("Terminal"), std::nullopt, today)};
+        world.seed.fallback = {candidate(QStringLiteral("Notes"))};
+        const QString web =
+            DesktopFixture::addEntry(world.desktop.systemApplications(), QStringLiteral("web.desktop"),
+                                     QStringLiteral("Name=Web\nExec=true"));
+        world.workspace->setDefaultWebBrowser(QUrl::fromLocalFile(web));
+        // The desktop answers once the test lets it.
+        QPromise<void> answer;
+        answer.start();
+        world.defaultWebBrowser =
+            [&world, asked = answer.future()]() -> QCoro::Task<std::optional<ApplicationCandidate>> {
+            co_await asked;
+            co_return co_await InitialApplications::defaultWebBrowser(world.workspace);
+        };
+        world.recent.answerAtOnce({});
+        if (unreadable) {
+            writeFile(world.settingsPath(), "{");
+        }
+        auto store = world.makeStore();
+        EXPECT_EQ(store->config().slots, slotsOf({"Terminal", "Notes"})) << "at once, without the browser";
+        answer.finish();
+
+        std::vector<std::optional<LaunchItem>> refined = slotsOf({"Terminal", "Web", "Notes"});
+        refined[1] = LaunchItem{QStringLiteral("Web"), web, LaunchItem::Kind::application};
+        ASSERT_TRUE(waitUntil([&] { return store->config().slots == refined; }));
+        const QByteArray written = readAll(world.settingsPath());
+        if (unreadable) {
+            EXPECT_EQ(written, "{") << "nothing writes over the unreadable file before the next save";
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return !store->isInitialSetupRunning(); }));
+            EXPECT_EQ(SettingsDocument::decode(readAll(world.settingsPath())).slots, store->config().slots);
+        }
+    }
 }
 
 TEST(StorePersistence, SlotsChangedDuringTheFirstQueryWin) {
@@ -379,13 +422,13 @@ TEST(StorePersistence, KeyLabelsOfOlderNamesAreReadAndSavedByteForByte) {
 TEST(StorePersistence, BuiltAnalyticsIsToldAboutTheInstallationAndTheBundleSwitch) {
     struct Case {
         bool fileExists;
-        QJsonObject information;
+        QVariantMap information;
         bool featureEnabled;
     };
-    const QJsonObject enabled{
+    const QVariantMap enabled{
         {QStringLiteral("CorvelleUsageAnalyticsEnabled"), true},
         {QStringLiteral("CorvelleAnalyticsURL"), QStringLiteral("https://stats.example.com/v1/analytics")}};
-    const QJsonObject notBoolean{{QStringLiteral("CorvelleUsageAnalyticsEnabled"), QStringLiteral("true")}};
+    const QVariantMap notBoolean{{QStringLiteral("CorvelleUsageAnalyticsEnabled"), QStringLiteral("true")}};
     const Case cases[] = {
         {false, enabled, true}, {true, enabled, true}, {true, notBoolean, false}, {false, {}, false}};
     for (const Case& c : cases) {

@@ -96,6 +96,7 @@ std::unique_ptr<Store> StoreWorld::makeStore() {
         ++seedCalls;
         return seed;
     };
+    collaborators.defaultWebBrowser = defaultWebBrowser;
     collaborators.loadRecent = recent.provider();
     collaborators.analytics = std::move(recording);
     collaborators.hyperKey = std::move(hyper.controller);

@@ -102,6 +102,9 @@ struct StoreWorld {
     RecentGate recent;
     ApplicationSeed seed;
     int seedCalls = 0;
+    // No default web browser, answered at once; a test may ask the workspace instead.
+    StoreCollaborators::BrowserProvider defaultWebBrowser =
+        []() -> QCoro::Task<std::optional<ApplicationCandidate>> { co_return std::nullopt; };
     StoreCollaborators::CopyFile copyFile;
     QStringList preferredLanguages{QStringLiteral("en")};
     OperatingSystemVersion systemVersion{26, 0, 0};

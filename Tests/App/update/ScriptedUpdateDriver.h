@@ -4,7 +4,7 @@
 #include "update/UpdateFramework.h"
 #include "update/UpdateService.h"
 
-#include <QJsonObject>
+#include <QVariantMap>
 
 #include <stdexcept>
 
@@ -47,7 +47,7 @@ public:
 };
 
 // A bundle whose update configuration is usable, for a feed at the URL.
-inline QJsonObject
+inline QVariantMap
 configuredBundle(const QString& feedURL = QStringLiteral("https://updates.example/feed.xml")) {
     return {{QStringLiteral("CorvelleUpdateFeedURL"), feedURL},
             {QStringLiteral("CorvelleUpdatePublicKey"),

@@ -8,8 +8,8 @@
 #include "update/UpdateInstallationIdentity.h"
 #include "update/UpdateService.h"
 
-#include <QJsonObject>
 #include <QRegularExpression>
+#include <QVariantMap>
 
 #include <gtest/gtest.h>
 
@@ -106,10 +106,10 @@ TEST_F(SilentUpdateQueryTest, NoAnswerIsThrownAsTheClientsError) {
 
 TEST_F(SilentUpdateQueryTest, TheUserAgentNamesTheBundlesVersion) {
     EXPECT_EQ(SilentUpdateQuery::userAgent(BundleInfo(
-                  QJsonObject{{QStringLiteral("CFBundleShortVersionString"), QStringLiteral("1.4.2")}})),
+                  QVariantMap{{QStringLiteral("CFBundleShortVersionString"), QStringLiteral("1.4.2")}})),
               QStringLiteral("Corvelle/1.4.2"));
     EXPECT_EQ(SilentUpdateQuery::userAgent(
-                  BundleInfo(QJsonObject{{QStringLiteral("CFBundleShortVersionString"), 2}})),
+                  BundleInfo(QVariantMap{{QStringLiteral("CFBundleShortVersionString"), 2}})),
               QStringLiteral("Corvelle/development"));
     EXPECT_EQ(SilentUpdateQuery::userAgent(BundleInfo()), QStringLiteral("Corvelle/development"));
 }
@@ -134,7 +134,7 @@ TEST_F(SilentUpdateQueryTest, TheServicesQueryCarriesExactlyTheInstallationIdent
         collaborators.makeDriver = [](UpdaterDelegate&, StandardUserDriverDelegate&) {
             return std::make_unique<test::ScriptedUpdateDriver>();
         };
-        QJsonObject info = test::configuredBundle(feedURL());
+        QVariantMap info = test::configuredBundle(feedURL());
         info.insert(QStringLiteral("CFBundleShortVersionString"), QStringLiteral("2.0"));
         UpdateService service(info, std::move(collaborators));
         const qsizetype before = server.requests().size();

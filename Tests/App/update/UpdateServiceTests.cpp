@@ -20,7 +20,7 @@ const UpdateFeedItem nineNine{QStringLiteral("9.9"), QStringLiteral("990"), QUrl
 // The service over scripted collaborators: the test ticks the daily timer and ends the silent queries.
 class UpdateServiceWorld {
 public:
-    explicit UpdateServiceWorld(QJsonObject info = test::configuredBundle()) {
+    explicit UpdateServiceWorld(QVariantMap info = test::configuredBundle()) {
         silentOwner = std::make_shared<test::ScriptedSilentQuery>();
         silent = silentOwner.get();
         auto madeIdentity = std::make_unique<test::ScriptedIdentity>();
@@ -60,7 +60,7 @@ public:
 class UpdateServiceTest : public testing::Test, public UpdateServiceWorld {};
 
 TEST_F(UpdateServiceTest, AConfigurationIssueKeepsTheUpdaterUnmadeAndTheNetworkUntouched) {
-    UpdateServiceWorld world(QJsonObject{
+    UpdateServiceWorld world(QVariantMap{
         {QStringLiteral("CorvelleUpdateFeedURL"), QStringLiteral("https://updates.example/feed.xml")}});
     UpdateService& unconfigured = *world.service;
     EXPECT_EQ(unconfigured.availabilityMessage(), QStringLiteral("更新服务尚未配置，目前不会自动联网检查。"));

@@ -20,7 +20,7 @@ namespace corvelle {
 namespace {
 
 const UpdateFeedItem nineNine{QStringLiteral("9.9"), QStringLiteral("990"), QUrl(), 1, {}, std::nullopt};
-const BundleInfo bundle(QJsonObject{{QStringLiteral("CFBundleShortVersionString"), QStringLiteral("1.4.2")}});
+const BundleInfo bundle(QVariantMap{{QStringLiteral("CFBundleShortVersionString"), QStringLiteral("1.4.2")}});
 
 // What the section shows, row by row; absent rows are empty.
 struct Shown {
@@ -55,7 +55,7 @@ Shown shown(const UpdateSettingsView& view) {
 // The section over a service on a scripted driver and a scripted silent query.
 class UpdateSettingsViewTest : public testing::Test {
 protected:
-    std::unique_ptr<UpdateService> makeService(const QJsonObject& info, bool failsToStart = false) {
+    std::unique_ptr<UpdateService> makeService(const QVariantMap& info, bool failsToStart = false) {
         UpdateService::Collaborators collaborators;
         collaborators.silentQuery = silent;
         collaborators.installationIdentity = std::make_unique<test::ScriptedIdentity>();
@@ -161,7 +161,7 @@ TEST_F(UpdateSettingsViewTest, TheVersionRowAndTheLastCheckUseTheBundleAndTheLoc
     EXPECT_EQ(UpdateSettingsView(*service, bundle).versionLabel()->text(), QStringLiteral("1.4.2"));
     EXPECT_EQ(UpdateSettingsView(*service, BundleInfo()).versionLabel()->text(), QStringLiteral("开发版本"));
     EXPECT_EQ(UpdateSettingsView(*service,
-                                 BundleInfo(QJsonObject{{QStringLiteral("CFBundleShortVersionString"), 3}}))
+                                 BundleInfo(QVariantMap{{QStringLiteral("CFBundleShortVersionString"), 3}}))
                   .versionLabel()
                   ->text(),
               QStringLiteral("开发版本"));

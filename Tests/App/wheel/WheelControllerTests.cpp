@@ -538,10 +538,18 @@ TEST_F(WheelControllerTest, NoTimerRunsWhileIdle) {
     EXPECT_EQ(controller->pollingCadence(), WheelPollingCadence::stopped);
     EXPECT_EQ(activeTimers(), 0);
 
-    // A chord of modifiers alone cannot be a hot key, so it is watched at 20 Hz.
+    // A chord of modifiers alone is no hot key: the platform's word that the modifiers changed starts its
+    // hold, and nothing polls before.
     change([](Configuration& c) { c.shortcut = Shortcut::optionCommand; });
-    EXPECT_EQ(controller->pollingCadence(), WheelPollingCadence::modifierFallback);
+    EXPECT_EQ(controller->pollingCadence(), WheelPollingCadence::stopped);
+    EXPECT_EQ(activeTimers(), 0);
+    SimulatedInputState::setModifierFlags(state(), EventFlags::option | EventFlags::command);
+    EXPECT_TRUE(waitUntil([this] { return controller->pollingCadence() == WheelPollingCadence::tracking; }));
     EXPECT_EQ(activeTimers(), 1);
+    SimulatedInputState::setModifierFlags(state(), 0);
+    EXPECT_TRUE(waitUntil([this] { return controller->pollingCadence() == WheelPollingCadence::stopped; }));
+    EXPECT_EQ(activeTimers(), 0);
+    EXPECT_FALSE(controller->isWheelVisible());
 }
 
 TEST_F(WheelControllerTest, AModifierOnlyChordNeedsExactlyItsModifiers) {

@@ -1,7 +1,9 @@
 #include "DesktopFixture.h"
+#include "EventLoopWait.h"
 #include "QtPrinters.h"
 #include "keys/KeyCode.h"
 #include "kit/KitTestSupport.h"
+#include "kit/UiEnvironment.h"
 #include "store/Store.h"
 #include "store/StoreWorld.h"
 #include "wheel/WheelBackdrop.h"
@@ -391,5 +393,64 @@ TEST(WheelOverlay, TheWindowShadowIsASoftShadowAroundTheWheelOnly) {
                 << p.x() << "," << p.y();
         }
         EXPECT_EQ(qAlpha(shadowed.pixel(2, 2)), 0) << "the panel's corners stay clear";
+    }
+}
+
+TEST(WheelOverlay, AfterEveryChangeTheLayersAreDrawnAheadAsTheFrameWouldDrawThem) {
+    const EnvironmentScope environment(ColorScheme::light);
+    OverlayWorld world;
+    world.setLook(WheelStyle::magnetic, true);
+    auto overlay = world.overlay({Direction::east, false});
+    overlay->setWindowShadow(true);
+    EXPECT_FALSE(overlay->layersReady()) << "drawn by the zero-time timer, not at once";
+    processPendingEvents();
+    EXPECT_TRUE(overlay->layersReady()) << "at the start";
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"style", [&] { world.setLook(WheelStyle::petal, true); }},
+        {"glass", [&] { world.setLook(WheelStyle::petal, false); }},
+        {"opacity",
+         [&] {
+             Configuration config = world.store->config();
+             config.glassOpacity = 0.5;
+             config.liquidGlassEnabled = true;
+             world.store->setConfig(config);
+         }},
+        {"slots",
+         [&] {
+             Configuration config = world.store->config();
+             config.slots[Direction::south] =
+                 LaunchItem{QStringLiteral("Home"), world.world.data.path(), LaunchItem::Kind::folder};
+             world.store->setConfig(config);
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.make();
+        EXPECT_FALSE(overlay->layersReady());
+        processPendingEvents();
+        ASSERT_TRUE(overlay->layersReady());
+        const QImage ahead = render(*overlay);
+        overlay->clearCachedLayers();
+        EXPECT_EQ(largestDifference(ahead, render(*overlay)), 0) << "the same as drawn for the frame";
+    }
+    {
+        SCOPED_TRACE("scheme");
+        UiEnvironment::shared().setAppearance(AppearanceMode::dark);
+        EXPECT_FALSE(overlay->layersReady());
+        processPendingEvents();
+        EXPECT_TRUE(overlay->layersReady());
+    }
+
+    // On the key path the selection moves; each frame still finds everything drawn.
+    for (const std::optional<Direction> selected :
+         {std::optional<Direction>(), std::optional<Direction>(Direction::north)}) {
+        overlay->setState({selected, false});
+        EXPECT_TRUE(overlay->layersReady());
+        render(*overlay);
     }
 }

@@ -261,3 +261,28 @@ TEST(Json, WrittenNumbersReadBackAsTheSameValue) {
         EXPECT_EQ(Json::toDouble(Element(text.constData()).value(), "x"), number) << text.toStdString();
     }
 }
+
+TEST(Json, DocumentsWithoutAFixedShapeReadAndWriteAsVariants) {
+    const QVariantMap value{
+        {QStringLiteral("list"),
+         QVariantList{1, QStringLiteral("two"), 2.5, true, QVariant::fromValue(nullptr)}},
+        {QStringLiteral("map"),
+         QVariantMap{{QStringLiteral("usage"), QVariant::fromValue<qulonglong>(0x700000039)},
+                     {QStringLiteral("top"), QVariant::fromValue<qulonglong>(~0ULL)}}},
+        {QStringLiteral("text"), QString::fromUtf8("é \"x\"")},
+    };
+    Json::Writer writer;
+    writer.variant(value);
+    const QByteArray text = writer.take();
+    EXPECT_EQ(text.toStdString(), QJsonDocument(QJsonObject::fromVariantMap(value))
+                                      .toJson(QJsonDocument::Compact)
+                                      .replace("18446744073709552000", "18446744073709551615")
+                                      .toStdString())
+        << "Qt's bytes, but for the integer beyond its range";
+
+    const QVariant read = Json::toVariant(Json::Document::parse(text).root());
+    EXPECT_EQ(read, QVariant(value));
+    const QVariantMap map = read.toMap().value(QStringLiteral("map")).toMap();
+    EXPECT_EQ(map.value(QStringLiteral("usage")).typeId(), QMetaType::LongLong);
+    EXPECT_EQ(map.value(QStringLiteral("top")).toULongLong(), ~0ULL);
+}

@@ -3,7 +3,7 @@
 #include "QtPrinters.h"
 #include "foundation/Base64.h"
 
-#include <QJsonObject>
+#include <QVariantMap>
 
 #include <gtest/gtest.h>
 
@@ -24,11 +24,11 @@ TEST(UpdateConfiguration, TheFirstFailingCheckDecidesTheIssue) {
     const std::optional<QString> invalid = QStringLiteral("更新服务配置无效，请安装配置完整的版本。");
     struct Case {
         const char* name;
-        QJsonObject info;
+        QVariantMap info;
         std::optional<QString> issue;
     };
-    const auto with = [&](const QJsonValue& feedValue, const QJsonValue& keyValue) {
-        return QJsonObject{{feedKey, feedValue}, {keyKey, keyValue}};
+    const auto with = [&](const QVariant& feedValue, const QVariant& keyValue) {
+        return QVariantMap{{feedKey, feedValue}, {keyKey, keyValue}};
     };
     const Case cases[] = {
         {"usable", with(feed, key), std::nullopt},
@@ -37,8 +37,8 @@ TEST(UpdateConfiguration, TheFirstFailingCheckDecidesTheIssue) {
         {"the scheme in capitals", with(QStringLiteral("HTTPS://updates.example/feed.xml"), key),
          std::nullopt},
         {"neither key", {}, unconfigured},
-        {"no feed", QJsonObject{{keyKey, key}}, unconfigured},
-        {"no key", QJsonObject{{feedKey, feed}}, unconfigured},
+        {"no feed", QVariantMap{{keyKey, key}}, unconfigured},
+        {"no key", QVariantMap{{feedKey, feed}}, unconfigured},
         {"an empty feed", with(QString(), key), unconfigured},
         {"an empty key", with(feed, QString()), unconfigured},
         {"a number as the feed", with(7, key), unconfigured},
