@@ -36,8 +36,8 @@ public:
     // Brings the application of the bundle to the front: activates its window when it has one, else launches
     // it. Never starts a second instance.
     virtual void openApplication(const QUrl& bundleURL, OpenCompletion completion) = 0;
-    // Opens a folder or a web page with its default handler; false when the request was refused. Only file,
-    // http and https URLs are handed on.
+    // Opens a folder, a web page or a new e-mail with its default handler; false when the request was
+    // refused. Only file, http, https and mailto URLs are handed on.
     virtual bool open(const QUrl& url) = 0;
     // Shows the file selected in the file manager, else opens its folder.
     virtual void revealFile(const QString& path) = 0;

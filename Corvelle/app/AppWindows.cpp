@@ -97,6 +97,7 @@ void AppWindows::showAbout() {
         auto window = std::make_shared<QPointer<AppWindow>>();
         const QPointer<AppWindows> self(this);
         auto* view = new AboutView(
+            BundleInfo::main(), hosts_.workspace,
             [window] {
                 if (*window) {
                     (*window)->close();

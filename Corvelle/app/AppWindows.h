@@ -31,7 +31,7 @@ public:
         // Makes the main window's view, once.
         std::function<QWidget*()> makeSettingsView;
         FeedbackStore& feedback;
-        // Opens a ticket's screenshots.
+        // Opens a ticket's screenshots and the about window's e-mail link.
         Workspace& workspace;
         SupportService& support;
         // Closes a shown wheel; every way of showing a window calls it first.

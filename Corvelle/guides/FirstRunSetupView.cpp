@@ -5,8 +5,8 @@
 #include "guides/FirstRunParts.h"
 #include "guides/FirstRunPermissionPage.h"
 #include "guides/FirstRunStylePage.h"
+#include "guides/PermissionExplanation.h"
 #include "guides/SetupButton.h"
-#include "kit/NoticeSheet.h"
 #include "kit/SettingsKit.h"
 #include "kit/SettingsText.h"
 #include "kit/SymbolIcon.h"
@@ -128,7 +128,7 @@ FirstRunSetupView::FirstRunSetupView(Store& store, Platform& platform, bool revi
                                   [this, actions = std::move(actions)]() mutable {
                                       // This desktop has no list of the permission to open: the guide says so
                                       // itself.
-                                      actions.explainPermission = [this] { explainPermission(); };
+                                      actions.explainPermission = [this] { showPermissionExplanation(this); };
                                       return std::move(actions);
                                   }()) {
     auto* row = new QHBoxLayout(this);
@@ -366,15 +366,6 @@ void FirstRunSetupView::applyColors(const UiColors& colors) {
     scroll_->verticalScrollBar()->setStyleSheet(scrollBarStyle());
     rule_->update();
     refresh();
-}
-
-void FirstRunSetupView::explainPermission() {
-    auto* notice = new NoticeSheet(
-        QStringLiteral("系统授权"),
-        QStringLiteral("这个桌面没有单独的辅助功能授权。Corvelle 可以直接读取按键，无需在系统设置中开启。"),
-        {{QStringLiteral("好"), [] {}}}, this);
-    notice->setAttribute(Qt::WA_DeleteOnClose);
-    notice->open();
 }
 
 void FirstRunSetupView::confirm() {

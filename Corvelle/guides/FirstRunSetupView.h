@@ -82,7 +82,6 @@ private:
     QWidget* makeSidebar();
     QWidget* makeMainColumn();
     void showPage();
-    void explainPermission();
     void refresh();
 
     Platform& platform_;

@@ -6,7 +6,7 @@
 #include "applications/LaunchItemPickerView.h"
 #include "applications/SlotEditorView.h"
 #include "guides/FirstRunSetupView.h"
-#include "guides/HyperKeyGuidePlaceholder.h"
+#include "guides/SuperKeyOnboardingView.h"
 #include "kit/SettingsKit.h"
 #include "kit/SettingsText.h"
 #include "kit/SymbolLine.h"
@@ -223,12 +223,12 @@ QDialog* SettingsView::makePresentation(MainWindowPresentation presentation) {
         return asking(new FirstRunSetupView(store, platform_, true,
                                             {.onClose = [model] { model->closeGuideReview(); }}, host));
     case Presentation::hyperKeyAuthorization:
-        return asking(HyperKeyGuidePlaceholder{
-            .onEnable = [model] { model->enableHyperKeyFromAuthorization(); },
-            .onCancel = [model] { model->cancelAuthorization(); },
-            .onUseOrdinaryShortcut = [model] { model->useOrdinaryShortcutFromAuthorization(); },
-        }
-                          .make(store, host));
+        return asking(new SuperKeyOnboardingView(
+            store, false,
+            {.onEnable = [model] { model->enableHyperKeyFromAuthorization(); },
+             .onCancel = [model] { model->cancelAuthorization(); },
+             .onUseOrdinaryShortcut = [model] { model->useOrdinaryShortcutFromAuthorization(); }},
+            {.trust = *platform_.accessibilityTrust, .workspace = *platform_.workspace}, host));
     case Presentation::alert:
         return alerts_.present(this);
     }

@@ -1,7 +1,7 @@
 #include "preferences/PreferencesView.h"
 
 #include "Platform.h"
-#include "guides/HyperKeyGuidePlaceholder.h"
+#include "guides/SuperKeyOnboardingView.h"
 #include "kit/NoticeSheet.h"
 #include "kit/PlainToolTip.h"
 #include "kit/SettingsActionButton.h"
@@ -268,12 +268,12 @@ QDialog* PreferencesView::makePresentation(PreferencesPresentation presentation)
     PreferencesModel* model = &model_;
     switch (presentation) {
     case Presentation::hyperKeyGuide: {
-        NoticeSheet* guide = HyperKeyGuidePlaceholder{
-            .onEnable = [model] { model->enableHyperKeyFromGuide(); },
-            .onCancel = [model] { model->cancelGuide(); },
-            .onUseOrdinaryShortcut = [model] { model->useOrdinaryShortcutFromGuide(); },
-        }
-                                 .make(store_, this);
+        auto* guide = new SuperKeyOnboardingView(
+            store_, false,
+            {.onEnable = [model] { model->enableHyperKeyFromGuide(); },
+             .onCancel = [model] { model->cancelGuide(); },
+             .onUseOrdinaryShortcut = [model] { model->useOrdinaryShortcutFromGuide(); }},
+            {.trust = *platform_.accessibilityTrust, .workspace = *platform_.workspace}, this);
         // Closed by any means, the guide is no longer asked for.
         guide->setDismissRequest([model] {
             model->cancelGuide();

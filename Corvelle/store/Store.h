@@ -113,6 +113,8 @@ public:
 
     AnalyticsService& analytics() const { return *analytics_; }
     HyperKeyController& hyperKey() const { return *hyperKey_; }
+    // The version of the system the program runs on, as the store was told at start.
+    OperatingSystemVersion systemVersion() const { return systemVersion_; }
     Workspace& workspace() const { return *workspace_; }
     // For work that may outlive a call, such as the application pickers' queries.
     std::shared_ptr<Workspace> sharedWorkspace() const { return workspace_; }

@@ -217,7 +217,7 @@ void LinuxWorkspace::openApplication(const QUrl& bundleURL, OpenCompletion compl
 bool LinuxWorkspace::open(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QStringLiteral("file") && scheme != QStringLiteral("http") &&
-                           scheme != QStringLiteral("https"))) {
+                           scheme != QStringLiteral("https") && scheme != QStringLiteral("mailto"))) {
         return false;
     }
     // A URL, never a bare path, so the argument cannot be read as an option.

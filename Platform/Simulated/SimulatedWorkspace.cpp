@@ -108,7 +108,7 @@ bool SimulatedWorkspace::open(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     const bool acceptable =
         url.isValid() && (scheme == QStringLiteral("file") || scheme == QStringLiteral("http") ||
-                          scheme == QStringLiteral("https"));
+                          scheme == QStringLiteral("https") || scheme == QStringLiteral("mailto"));
     if (!acceptable || refusedURLs_.contains(url)) {
         return false;
     }

@@ -250,7 +250,8 @@ TEST(Analytics, AfterConsentTheCollectorGetsTheProbeTheActivationAndTheReportsTh
     EXPECT_EQ(facts[QStringLiteral("app_version")],
               *BundleInfo::load(QStringLiteral(":/Info.json"))
                    .string(QStringLiteral("CFBundleShortVersionString")));
-    EXPECT_EQ(facts[QStringLiteral("app_build")], QStringLiteral("0")) << "the bundle names no build";
+    EXPECT_EQ(facts[QStringLiteral("app_build")],
+              *BundleInfo::load(QStringLiteral(":/Info.json")).string(QStringLiteral("CFBundleVersion")));
     EXPECT_EQ(facts[QStringLiteral("os_version")], QStringLiteral("26.0"));
     EXPECT_EQ(facts[QStringLiteral("architecture")], QSysInfo::currentCpuArchitecture());
     EXPECT_EQ(facts[QStringLiteral("screen_count")], 1);

@@ -42,7 +42,8 @@ TEST(BundleInfo, UnreadableOrNonObjectFilesGiveNothing) {
 TEST(BundleInfo, BuiltInInformationNamesTheProgram) {
     const BundleInfo info = BundleInfo::load(":/Info.json");
     EXPECT_EQ(info.string("CFBundleIdentifier"), CorvelleIdentity::bundleIdentifier());
-    EXPECT_TRUE(info.string("CFBundleShortVersionString").has_value());
+    EXPECT_EQ(info.string("CFBundleShortVersionString"), QStringLiteral(CORVELLE_PROJECT_VERSION));
+    EXPECT_EQ(info.string("CFBundleVersion"), QStringLiteral(CORVELLE_PROJECT_VERSION));
     EXPECT_FALSE(info.boolean("CorvelleUsageAnalyticsEnabled"));
 }
 

@@ -70,7 +70,7 @@ TEST_F(LinuxWorkspaceWithoutWindows, LaunchFailuresGiveOurOwnText) {
     EXPECT_EQ(launch(entry), QStringLiteral("找不到启动应用所需的 gio 程序。"));
 }
 
-TEST_F(LinuxWorkspaceWithoutWindows, OpensFilesAndWebPagesOnlyAsUrls) {
+TEST_F(LinuxWorkspaceWithoutWindows, OpensFilesWebPagesAndMailOnlyAsUrls) {
     const QString record = addRecordingTool(desktop, "xdg-open", 0);
     const QString folder = desktop.root() + "/-My Folder";
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -84,6 +84,7 @@ TEST_F(LinuxWorkspaceWithoutWindows, OpensFilesAndWebPagesOnlyAsUrls) {
         {QUrl::fromLocalFile(folder), true, QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded)},
         {QUrl("https://example.com/a b?q=1"), true, "https://example.com/a%20b?q=1"},
         {QUrl("HTTP://example.com/"), true, "http://example.com/"},
+        {QUrl("mailto:help@example.com?subject=a b"), true, "mailto:help@example.com?subject=a%20b"},
         {QUrl("ftp://example.com/"), false, {}},
         {QUrl("javascript:alert(1)"), false, {}},
         {QUrl("x-scheme-handler:run"), false, {}},

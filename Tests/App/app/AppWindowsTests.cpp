@@ -6,12 +6,14 @@
 #include "feedback/FeedbackView.h"
 #include "feedback/FeedbackWorld.h"
 #include "guides/AboutView.h"
+#include "kit/KitTestSupport.h"
 #include "support/SupportService.h"
 #include "support/SupportView.h"
 
 #include "EventLoopWait.h"
 #include "TempDir.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -121,7 +123,8 @@ const WindowCase windowCases[] = {
      &AppWindows::showAbout,
      &AppWindows::aboutWindow,
      QStringLiteral("关于 Corvelle"),
-     {380, 430},
+     // Its content's fitting size.
+     {},
      false,
      false},
 };
@@ -136,7 +139,9 @@ TEST_F(Windows, EachWindowHasItsTitleSizeStyleAndOnlyTheMainWindowTheMenuBar) {
 
         EXPECT_EQ(window->windowTitle(), c.title) << c.name;
         EXPECT_TRUE(window->isVisible()) << c.name;
-        EXPECT_EQ(window->contentSize(), c.contentSize) << c.name;
+        EXPECT_EQ(window->contentSize(),
+                  c.contentSize.isValid() ? c.contentSize : window->content()->sizeHint())
+            << c.name;
         EXPECT_EQ(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint), c.miniaturizable) << c.name;
         EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowCloseButtonHint)) << c.name;
         EXPECT_EQ(window->isResizable(), c.resizable) << c.name;
@@ -270,6 +275,26 @@ TEST_F(Windows, ViewCallbacksCloseTheirWindowAndOpenFeedback) {
     windows->showSupport();
     qobject_cast<SupportView*>(windows->supportWindow()->content())->onDone()();
     EXPECT_FALSE(windows->supportWindow()->isVisible());
+}
+
+TEST_F(Windows, TheAboutWindowOpensFeedbackBesideItselfAndClosesWithEsc) {
+    windows->showAbout();
+    AppWindow* about = windows->aboutWindow();
+    about->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+    QTest::mouseClick(test::findByAccessibleName<QAbstractButton>(about, QStringLiteral("反馈与建议")),
+                      Qt::LeftButton);
+    ASSERT_NE(windows->feedbackWindow(), nullptr);
+    EXPECT_TRUE(windows->feedbackWindow()->isVisible());
+    EXPECT_TRUE(about->isVisible());
+
+    windows->showAbout();
+    EXPECT_EQ(windows->aboutWindow(), about) << "one about window";
+    EXPECT_EQ(about->contentSize().width(), 380);
+    about->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+    QTest::keyClick(about, Qt::Key_Escape);
+    EXPECT_TRUE(test::waitUntil([&] { return !about->isVisible(); }));
 }
 
 TEST_F(Windows, EveryWindowKeepsTheMainMenusKeysAndClosesWithTheCloseKey) {

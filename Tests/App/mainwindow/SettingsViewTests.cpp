@@ -6,6 +6,7 @@
 #include "applications/SlotEditorView.h"
 #include "guides/FirstRunSetupView.h"
 #include "guides/SetupButton.h"
+#include "guides/SuperKeyOnboardingView.h"
 #include "guides/UsageHelpView.h"
 #include "keys/ShortcutChoicePicker.h"
 #include "kit/FittedText.h"
@@ -370,9 +371,10 @@ TEST(SettingsView, ChoosingTheOrdinaryChordInTheAuthorizationGuideOpensTheKeysSe
     ASSERT_TRUE(world.show());
     world.store->setShowingHyperKeyAuthorization(true);
     ASSERT_TRUE(world.presents(P::hyperKeyAuthorization));
-    QTest::mouseClick(
-        qobject_cast<NoticeSheet*>(world.view.presentedWindow())->button(QStringLiteral("使用普通快捷键")),
-        Qt::LeftButton);
+    auto* guide = qobject_cast<SuperKeyOnboardingView*>(world.view.presentedWindow());
+    ASSERT_NE(guide, nullptr);
+    QTest::mouseClick(test::findByAccessibleName<QAbstractButton>(guide, QStringLiteral("使用普通快捷键")),
+                      Qt::LeftButton);
     ASSERT_TRUE(world.presents(P::preferences));
     EXPECT_FALSE(world.store->showingHyperKeyAuthorization());
     EXPECT_FALSE(world.store->config().hyperKey.enabled);

@@ -2,6 +2,7 @@
 #include "QtPrinters.h"
 #include "Simulated/SimulatedAccessibilityTrust.h"
 #include "Simulated/SimulatedKeyboardServices.h"
+#include "guides/SuperKeyOnboardingView.h"
 #include "hyperkey/SimulatedKeyboard.h"
 #include "keys/ChordRecorderBlock.h"
 #include "keys/KeyCode.h"
@@ -392,19 +393,20 @@ TEST(PreferencesView, AuthorizingWithoutTrustShowsTheGuideOverThePreferences) {
         return sheet->presented() == PreferencesPresentation::hyperKeyGuide && sheet->presentedWindow() &&
                sheet->presentedWindow()->isVisible();
     }));
-    auto* guide = qobject_cast<NoticeSheet*>(sheet->presentedWindow());
+    auto* guide = qobject_cast<SuperKeyOnboardingView*>(sheet->presentedWindow());
     ASSERT_NE(guide, nullptr);
-    EXPECT_EQ(guide->windowTitle(), QStringLiteral("启用超级键"));
     EXPECT_EQ(guide->parentWidget(), sheet) << "over the preferences";
     EXPECT_EQ(world.view.presented(), P::preferences) << "the main window keeps its own guide back";
 
-    // Enabling while still untrusted keeps the guide; choosing the ordinary chord closes it and opens the
-    // row.
-    QTest::mouseClick(guide->button(QStringLiteral("启用超级键")), Qt::LeftButton);
+    // Asking for the permission while still untrusted keeps the guide; choosing the ordinary chord closes it
+    // and opens the row.
+    QTest::mouseClick(test::findByAccessibleName<QAbstractButton>(guide, QStringLiteral("打开系统设置")),
+                      Qt::LeftButton);
     processPendingEvents();
     EXPECT_TRUE(world.store->showingHyperKeyAuthorization());
     EXPECT_EQ(sheet->presentedWindow(), guide);
-    QTest::mouseClick(guide->button(QStringLiteral("使用普通快捷键")), Qt::LeftButton);
+    QTest::mouseClick(test::findByAccessibleName<QAbstractButton>(guide, QStringLiteral("使用普通快捷键")),
+                      Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !sheet->presented(); }));
     EXPECT_FALSE(world.store->showingHyperKeyAuthorization());
     EXPECT_TRUE(world.store->config().activationShortcutEnabled);

@@ -10,11 +10,13 @@
 #include "store/StoreWorld.h"
 
 #include <QCoreApplication>
+#include <QCoroFuture>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QPromise>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -84,8 +86,13 @@ TEST(StorePersistence, TheDefaultWebBrowserAnsweredLaterGoesBeforeTheFallbacks) 
             DesktopFixture::addEntry(world.desktop.systemApplications(), QStringLiteral("web.desktop"),
                                      QStringLiteral("Name=Web\nExec=true"));
         world.workspace->setDefaultWebBrowser(QUrl::fromLocalFile(web));
-        world.defaultWebBrowser = [&world] {
-            return InitialApplications::defaultWebBrowser(world.workspace);
+        // The desktop answers once the test lets it.
+        QPromise<void> answer;
+        answer.start();
+        world.defaultWebBrowser =
+            [&world, asked = answer.future()]() -> QCoro::Task<std::optional<ApplicationCandidate>> {
+            co_await asked;
+            co_return co_await InitialApplications::defaultWebBrowser(world.workspace);
         };
         world.recent.answerAtOnce({});
         if (unreadable) {
@@ -93,6 +100,7 @@ TEST(StorePersistence, TheDefaultWebBrowserAnsweredLaterGoesBeforeTheFallbacks) 
         }
         auto store = world.makeStore();
         EXPECT_EQ(store->config().slots, slotsOf({"Terminal", "Notes"})) << "at once, without the browser";
+        answer.finish();
 
         std::vector<std::optional<LaunchItem>> refined = slotsOf({"Terminal", "Web", "Notes"});
         refined[1] = LaunchItem{QStringLiteral("Web"), web, LaunchItem::Kind::application};
