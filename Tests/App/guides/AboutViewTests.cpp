@@ -9,11 +9,11 @@
 
 #include <QAbstractButton>
 #include <QFile>
-#include <QJsonArray>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
+#include <QVariantList>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ using namespace corvelle;
 
 namespace {
 
-BundleInfo bundle(const QJsonObject& dictionary) {
+BundleInfo bundle(const QVariantMap& dictionary) {
     return BundleInfo(dictionary);
 }
 
@@ -35,7 +35,7 @@ QStringList labels(QWidget& view) {
 
 struct AboutWorld {
     explicit AboutWorld(ColorScheme scheme = ColorScheme::light,
-                        QJsonObject dictionary = {{QStringLiteral("CFBundleShortVersionString"),
+                        QVariantMap dictionary = {{QStringLiteral("CFBundleShortVersionString"),
                                                    QStringLiteral("1.2.3")},
                                                   {QStringLiteral("CorvelleSupportEmail"),
                                                    QStringLiteral("help@example.com")}})
@@ -56,7 +56,7 @@ struct AboutWorld {
 TEST(AboutView, TheVersionLineReadsTheBundlesShortVersion) {
     const struct {
         const char* name;
-        QJsonObject dictionary;
+        QVariantMap dictionary;
         QString line;
     } cases[] = {
         {"a version",
@@ -65,7 +65,7 @@ TEST(AboutView, TheVersionLineReadsTheBundlesShortVersion) {
         {"none", {}, QStringLiteral("版本 —")},
         {"a number", {{QStringLiteral("CFBundleShortVersionString"), 2}}, QStringLiteral("版本 —")},
         {"a list",
-         {{QStringLiteral("CFBundleShortVersionString"), QJsonArray{QStringLiteral("1.2.3")}}},
+         {{QStringLiteral("CFBundleShortVersionString"), QVariantList{QStringLiteral("1.2.3")}}},
          QStringLiteral("版本 —")},
     };
     for (const auto& c : cases) {
