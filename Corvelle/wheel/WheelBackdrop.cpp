@@ -316,7 +316,7 @@ void WheelBackdropLayers::prepare(const WheelBackdrop& backdrop, const QRectF& t
     const QSizeF scale = key.scale;
     // Each layer is drawn into its own image, on a thread of its own.
     const auto render = [&](QImage& image, void (WheelBackdrop::*layer)(QPainter&) const) {
-        image = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+        image = QImage(pixels_.size(), QImage::Format_ARGB32_Premultiplied);
         drawings.start([&image, backdrop, origin, scale, layer] {
             image.fill(Qt::transparent);
             QPainter p(&image);

@@ -1,5 +1,5 @@
-// A key-mapping journal, with or without an X server's keycode binding: what decodes is written as one compact
-// line and read back unchanged.
+// A key-mapping journal, with or without an X server's keycode binding: what decodes is written as one
+// compact line and read back unchanged.
 #include "FuzzSupport.h"
 #include "foundation/Json.h"
 #include "hyperkey/HyperKeyMappingJournal.h"
