@@ -5,6 +5,7 @@
 #include "analytics/AnalyticsEndpoint.h"
 #include "analytics/AnalyticsHTTPTransport.h"
 #include "foundation/AtomicFile.h"
+#include "foundation/RegularFile.h"
 #include "foundation/SecureRandom.h"
 #include "foundation/UuidText.h"
 
@@ -70,15 +71,12 @@ void AnalyticsService::load() {
         return;
     }
     std::optional<AnalyticsLedger> loaded;
-    QFile input(options_.fileURL);
-    if (input.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = input.read(refusedFileSize);
-        if (input.error() == QFileDevice::NoError && bytes.size() < refusedFileSize) {
-            try {
-                loaded = AnalyticsLedger::decode(bytes);
-            } catch (const std::exception&) {
-                // Not a ledger: refused below.
-            }
+    if (const std::optional<QByteArray> bytes =
+            RegularFile::read(options_.fileURL, RegularFile::Links::follow, refusedFileSize - 1)) {
+        try {
+            loaded = AnalyticsLedger::decode(*bytes);
+        } catch (const std::exception&) {
+            // Not a ledger: refused below.
         }
     }
     if (!loaded || loaded->schemaVersion != AnalyticsLedger::currentSchemaVersion ||

@@ -7,6 +7,7 @@
 #include "feedback/ScreenshotProcessor.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/Json.h"
+#include "foundation/RegularFile.h"
 #include "foundation/UuidText.h"
 #include "network/HttpClient.h"
 
@@ -37,15 +38,13 @@ QString newIdentifier() {
 }
 
 QByteArray readWholeFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw FileError(path, errno);
+    errno = 0;
+    std::optional<QByteArray> bytes = RegularFile::read(path);
+    if (!bytes) {
+        // No errno when the path is there but is no regular file.
+        throw FileError(path, errno != 0 ? errno : EINVAL);
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw FileError(path, EIO);
-    }
-    return bytes;
+    return std::move(*bytes);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "foundation/AtomicFile.h"
 #include "foundation/Base64.h"
 #include "foundation/Json.h"
+#include "foundation/RegularFile.h"
 #include "support/BootTimeSleeper.h"
 #include "support/SignedSupportCatalog.h"
 #include "support/SupportHTTPTransport.h"
@@ -33,18 +34,7 @@ QString expiredNotice() {
 // At most `limit` bytes of a regular file; none when it cannot be read or holds more. The size on disk is
 // compared first, so an oversized file is never read.
 std::optional<QByteArray> readFile(const QString& path, qint64 limit) {
-    if (const QFileInfo info(path); !info.isFile() || info.size() > limit) {
-        return std::nullopt;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    QByteArray bytes = file.read(limit + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > limit) {
-        return std::nullopt;
-    }
-    return bytes;
+    return RegularFile::read(path, RegularFile::Links::follow, limit);
 }
 
 // The raw key in the resource's base64 text, which may have white space around it.

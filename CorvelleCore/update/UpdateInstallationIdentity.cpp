@@ -10,17 +10,23 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace corvelle {
 
 namespace {
 
-// The file's bytes, one more than the limit at most: enough to refuse a longer file unread.
+// The file's bytes, one more than the limit at most: enough to refuse a longer file unread. A named pipe or
+// a device in its place is refused at once instead of blocking the caller.
 QByteArray readHead(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         throw FileError(path, errno);
+    }
+    if (struct stat info{}; ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw FileError(path, EINVAL);
     }
     QByteArray data;
     char buffer[UpdateInstallationIdentity::maximumFileSize + 1];

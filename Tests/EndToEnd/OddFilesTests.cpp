@@ -41,6 +41,7 @@ TEST(OddFiles, NamedPipesInThePlaceOfTheFilesItReadsDoNotHoldUpTheStart) {
     const Case cases[] = {
         {"a journal", QStringLiteral("HyperKey/") + journalName, false},
         {"the settings", QStringLiteral("settings.json"), true},
+        {"the feedback archive", QStringLiteral("Feedback/feedback.json"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -607,6 +608,20 @@ TEST_F(AnalyticsServiceTest, ALedgerFileIsReadOnlyWithinItsBounds) {
         service->setSharing(true, config);
         EXPECT_TRUE(service->sharingEnabled());
     }
+}
+
+TEST_F(AnalyticsServiceTest, ANamedPipeInTheLedgersPlaceIsRefusedAtOnceAndLeftAlone) {
+    // Opened as a plain file, the pipe would wait for a writer for ever.
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file()).absolutePath()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file()).constData(), 0600), 0);
+    build();
+    service->start(config);
+    EXPECT_FALSE(service->sharingEnabled());
+    EXPECT_EQ(service->notice(), unreadableNotice);
+    service->save();
+    struct stat status {};
+    ASSERT_EQ(::lstat(QFile::encodeName(file()).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
 TEST_F(AnalyticsServiceTest, AConsentThatNoLongerFitsIsWithdrawnAndSavedAtStart) {

@@ -135,6 +135,17 @@ TEST_F(UpdateIdentityTest, AnUnreadableFileIsNeverReplaced) {
     EXPECT_TRUE(QFileInfo(file()).isDir());
 }
 
+TEST_F(UpdateIdentityTest, ANamedPipeInTheFilesPlaceFailsAtOnceAndStays) {
+    // Opened as a plain file, the pipe would wait for a writer for ever.
+    AtomicFile::createDirectories(folder(), 0700);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file()).constData(), 0600), 0);
+    UpdateInstallationIdentity identity(file());
+    EXPECT_THROW(identity.identifier(), FileError);
+    struct stat status {};
+    ASSERT_EQ(::lstat(QFile::encodeName(file()).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
 TEST_F(UpdateIdentityTest, AFailedCreationIsThrownAndTriedAgainOnTheNextCall) {
     // A file where the folder would go.
     test::writeFile(temp.file(QStringLiteral("Corvelle")), "in the way");
