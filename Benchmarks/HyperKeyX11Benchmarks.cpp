@@ -66,6 +66,7 @@ public:
     bool isTrusted() override { return true; }
     bool requestTrust() override { return true; }
     bool isSecureInputEnabled() override { return false; }
+    bool openSettings() override { return false; }
 };
 
 // The X11 tap, noting when each of its posts has gone to the server.
