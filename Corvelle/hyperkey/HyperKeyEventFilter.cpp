@@ -51,20 +51,6 @@ std::optional<std::uint16_t> leftTwin(std::uint16_t code) {
     }
 }
 
-// The bit a right-hand modifier source sets in its own flagsChanged events while it is down.
-std::uint64_t deviceBit(std::uint16_t code) {
-    switch (code) {
-    case KeyCode::rightCommand:
-        return EventFlags::rightCommand;
-    case KeyCode::rightControl:
-        return EventFlags::rightControl;
-    case KeyCode::rightOption:
-        return EventFlags::rightOption;
-    default:
-        return 0;
-    }
-}
-
 bool interruptsTaps(std::uint32_t type) {
     switch (type) {
     case EventRecord::leftMouseDown:
@@ -214,7 +200,7 @@ std::optional<EventRecord> HyperKeyEventFilter::filter(std::uint32_t type, Event
         }
     } else if (code == source.code) {
         if (type == EventRecord::keyDown ||
-            (type == EventRecord::flagsChanged && (event.flags & deviceBit(code)) != 0)) {
+            (type == EventRecord::flagsChanged && (event.flags & EventFlags::deviceBit(code)) != 0)) {
             return sourcePressed();
         }
         if (type == EventRecord::keyUp || type == EventRecord::flagsChanged) {

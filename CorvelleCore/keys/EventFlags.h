@@ -1,5 +1,7 @@
 #pragma once
 
+#include "keys/KeyCode.h"
+
 #include <cstdint>
 
 namespace corvelle::EventFlags {
@@ -18,5 +20,19 @@ inline constexpr std::uint64_t rightControl = 0x2000;
 // The virtual modifiers the hyper key adds to the keys typed while it is held.
 inline constexpr std::uint64_t hyperModifiers = shift | control | option | command;
 inline constexpr std::uint64_t hyperModifiersWithoutShift = control | option | command;
+
+// The bit a right-hand modifier key sets in its own events while it is down; none for any other key.
+constexpr std::uint64_t deviceBit(std::uint16_t keyCode) {
+    switch (keyCode) {
+    case KeyCode::rightCommand:
+        return rightCommand;
+    case KeyCode::rightControl:
+        return rightControl;
+    case KeyCode::rightOption:
+        return rightOption;
+    default:
+        return 0;
+    }
+}
 
 } // namespace corvelle::EventFlags

@@ -75,20 +75,6 @@ bool isModifierKey(std::uint16_t code) {
     }
 }
 
-// The bit a right-hand modifier key sets in its own events while it is down.
-std::uint64_t deviceBit(std::uint16_t code) {
-    switch (code) {
-    case KeyCode::rightCommand:
-        return EventFlags::rightCommand;
-    case KeyCode::rightControl:
-        return EventFlags::rightControl;
-    case KeyCode::rightOption:
-        return EventFlags::rightOption;
-    default:
-        return 0;
-    }
-}
-
 std::uint64_t uptimeNanoseconds() {
     return static_cast<std::uint64_t>(std::llround(Uptime::now() * 1e9));
 }
@@ -356,7 +342,7 @@ bool X11EventTap::post(const EventRecord& event, Location) {
             // How a synthetic modifier event is made (EventRecord::syntheticModifierEvent).
             posted = postModifiers(event.flags);
         } else if (const std::optional<std::uint8_t> keycode = KeyCodeTable::x11KeyCode(event.keyCode)) {
-            fakeKey(*keycode, (event.flags & deviceBit(event.keyCode)) != 0);
+            fakeKey(*keycode, (event.flags & EventFlags::deviceBit(event.keyCode)) != 0);
         } else {
             posted = false;
         }
